@@ -1,0 +1,202 @@
+#include "engine/core/task.hpp"
+
+#include <exception>
+
+#include "engine/core/component.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+bool TaskHandle::IsRunning() const { return state_ && !state_->done && !state_->cancelled; }
+
+void TaskHandle::Stop() const {
+  if (!state_) return;
+  if (Engine* e = Engine::Current()) {
+    e->tasks().Stop(state_);
+  } else {
+    state_->cancelled = true;
+  }
+}
+
+void Task::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("task failed: ") + e.what());
+  } catch (...) {
+    Log::Error("task failed with an unknown exception");
+  }
+}
+
+Task& Task::operator=(Task&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = {};
+  }
+  return *this;
+}
+
+Task::~Task() {
+  if (handle_) handle_.destroy();
+}
+
+bool Task::await_suspend(std::coroutine_handle<promise_type> awaiting) {
+  detail::TaskState* parent = awaiting.promise().state;
+  Engine* e = Engine::Current();
+  if (!parent || !e || !parent->host) {
+    Log::Error("a nested task was awaited outside a running task; it is skipped");
+    return false;
+  }
+  TaskHandle child = e->tasks().Start(parent->host, std::move(*this));
+  if (!child.IsRunning()) return false;  // finished in its first step: carry on at once
+  detail::SetWait(awaiting, detail::WaitKind::Task, 0, {}, child.state());
+  return true;
+}
+
+namespace detail {
+void SetWait(std::coroutine_handle<Task::promise_type> h, WaitKind kind, double seconds,
+             std::function<bool()> until, std::shared_ptr<TaskState> other) {
+  TaskState* s = h.promise().state;
+  if (!s) {
+    Log::Error("a task awaited before it was started");
+    return;
+  }
+  Engine* e = Engine::Current();
+  s->wait = kind;
+  s->waitFrame = e ? e->frameCount() : 0;
+  if (kind == WaitKind::Seconds) s->resumeAt = (e ? e->time() : 0) + seconds;
+  if (kind == WaitKind::RealSeconds) s->resumeAt = (e ? e->realtimeSinceStartup() : 0) + seconds;
+  s->until = std::move(until);
+  s->waitFor = std::move(other);
+}
+}  // namespace detail
+
+TaskScheduler::~TaskScheduler() { Clear(); }
+
+TaskHandle TaskScheduler::Start(Component* host, Task task) {
+  auto handle = task.Release();
+  if (!handle) return {};
+  auto state = std::make_shared<detail::TaskState>();
+  state->handle = handle;
+  state->host = host;
+  if (host) state->hostLife = host->LifeToken();
+  handle.promise().state = state.get();
+  tasks_.push_back(state);
+  Resume(state);
+  return TaskHandle(state);
+}
+
+void TaskScheduler::Resume(const std::shared_ptr<detail::TaskState>& state) {
+  if (state->done || state->cancelled || !state->handle || state->running) return;
+  state->wait = detail::WaitKind::None;
+  state->waitFor.reset();
+  state->until = nullptr;
+  state->running = true;
+  state->handle.resume();
+  state->running = false;
+  if (state->handle.done()) state->done = true;
+  if (state->done || state->cancelled) {
+    state->done = true;
+    state->handle.destroy();
+    state->handle = {};
+  }
+}
+
+void TaskScheduler::Tick() {
+  Engine* e = Engine::Current();
+  long long frame = e ? e->frameCount() : 0;
+  double now = e ? e->time() : 0;
+  double real = e ? e->realtimeSinceStartup() : 0;
+  auto list = tasks_;  // tasks started while resuming wait for the next frame
+  for (auto& s : list) {
+    if (s->done || s->cancelled) continue;
+    if (s->host && s->hostLife.expired()) {
+      Stop(s);
+      continue;
+    }
+    bool ready = false;
+    switch (s->wait) {
+      case detail::WaitKind::None:
+        ready = true;
+        break;
+      case detail::WaitKind::Seconds:
+        ready = frame > s->waitFrame && now >= s->resumeAt;
+        break;
+      case detail::WaitKind::RealSeconds:
+        ready = frame > s->waitFrame && real >= s->resumeAt;
+        break;
+      case detail::WaitKind::Frame:
+        ready = frame > s->waitFrame;
+        break;
+      case detail::WaitKind::EndOfFrame:
+        break;
+      case detail::WaitKind::Until:
+        ready = frame > s->waitFrame && (!s->until || s->until());
+        break;
+      case detail::WaitKind::Task:
+        ready = !s->waitFor || s->waitFor->done || s->waitFor->cancelled;
+        break;
+    }
+    if (ready) Resume(s);
+  }
+  Sweep();
+}
+
+void TaskScheduler::TickEndOfFrame() {
+  auto list = tasks_;
+  for (auto& s : list) {
+    if (s->done || s->cancelled || s->wait != detail::WaitKind::EndOfFrame) continue;
+    if (s->host && s->hostLife.expired()) {
+      Stop(s);
+      continue;
+    }
+    Resume(s);
+  }
+  Sweep();
+}
+
+void TaskScheduler::Stop(const std::shared_ptr<detail::TaskState>& s) {
+  if (!s || s->done) return;
+  s->cancelled = true;
+  if (!s->running && s->handle) {
+    s->done = true;
+    auto h = s->handle;
+    s->handle = {};
+    h.destroy();
+  }
+}
+
+void TaskScheduler::StopHost(const Component* host) {
+  auto list = tasks_;
+  for (auto& s : list)
+    if (s->host == host && !s->done) Stop(s);
+}
+
+void TaskScheduler::Sweep() {
+  std::erase_if(tasks_, [](const std::shared_ptr<detail::TaskState>& s) { return s->done && !s->running; });
+}
+
+size_t TaskScheduler::RunningCount() const {
+  size_t n = 0;
+  for (auto& s : tasks_)
+    if (!s->done && !s->cancelled) ++n;
+  return n;
+}
+
+void TaskScheduler::Clear() {
+  auto list = std::move(tasks_);
+  tasks_.clear();
+  for (auto& s : list) {
+    s->cancelled = true;
+    if (!s->running && s->handle) {
+      s->done = true;
+      auto h = s->handle;
+      s->handle = {};
+      h.destroy();
+    }
+  }
+}
+
+}  // namespace engine
