@@ -1,5 +1,6 @@
 // Kills a process that is writing to the store at random moments and checks that every time the file
 // holds exactly the writes of a whole number of frames, and that a finished commit is never lost.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,10 +43,10 @@ constexpr int kSumModulus = 1000000007;
 template <typename Store>
 void PlayFrame(Store& s, int i) {
   s.SetInt("frame", i);
-  s.SetString("k" + std::to_string(i % 50), std::to_string(i));
+  s.SetString(fmt::format("k{}", i % 50), std::to_string(i));
   s.SetInt("sum", static_cast<int>((static_cast<int64_t>(s.GetInt("sum", 0)) + i) % kSumModulus));
   s.SetFloat("half", static_cast<float>(i) * 0.5f);
-  if (i % 10 == 0) s.DeleteKey("k" + std::to_string((i / 10) % 50));
+  if (i % 10 == 0) s.DeleteKey(fmt::format("k{}", (i / 10) % 50));
   if (i % 3 == 0) s.SetString("long", std::string(3000 + i % 5000, static_cast<char>('a' + i % 26)));
 }
 
@@ -63,7 +64,7 @@ struct Model {
 
 std::vector<std::string> AllKeys() {
   std::vector<std::string> keys = {"frame", "sum", "half", "long"};
-  for (int j = 0; j < 50; ++j) keys.push_back("k" + std::to_string(j));
+  for (int j = 0; j < 50; ++j) keys.push_back(fmt::format("k{}", j));
   return keys;
 }
 
@@ -83,7 +84,7 @@ std::vector<std::string> AllKeys() {
 }
 
 TEST(KeyValueStoreCrashTest, KilledWriterAlwaysLeavesAWholeNumberOfFrames) {
-  const fs::path dir = fs::temp_directory_path() / ("kv_store_crash-" + std::to_string(getpid()));
+  const fs::path dir = fs::temp_directory_path() / fmt::format("kv_store_crash-{}", getpid());
   fs::remove_all(dir);
   const fs::path file = dir / "prefs.db";
   std::mt19937 random(20240607);
@@ -97,7 +98,7 @@ TEST(KeyValueStoreCrashTest, KilledWriterAlwaysLeavesAWholeNumberOfFrames) {
   engine::Log::ClearHistory();
 
   for (int kill = 0; kill < kKills; ++kill) {
-    SCOPED_TRACE("kill " + std::to_string(kill));
+    SCOPED_TRACE(fmt::format("kill {}", kill));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
