@@ -29,7 +29,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return node_ && node_->isLive() && enabled_ && !destroyed_; }
+bool Component::isActiveAndEnabled() const {
+  return node_ && node_->isLive() && enabled_ && !destroyed_;
+}
 
 void Component::Destroy() {
   if (destroyed_) return;
@@ -50,7 +52,9 @@ TaskHandle Component::StartCoroutine(Task task) {
   return world->tasks().Start(this, std::move(task));
 }
 
-void Component::StopCoroutine(const TaskHandle& handle) { handle.Stop(); }
+void Component::StopCoroutine(const TaskHandle& handle) {
+  handle.Stop();
+}
 
 void Component::StopAllCoroutines() {
   if (node_ && node_->world_) node_->world_->tasks().StopHost(this);

@@ -41,7 +41,9 @@ Engine::~Engine() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+  return gCurrent;
+}
 
 double Engine::realtimeSinceStartup() const {
   if (realTime_) return realTime_();
@@ -162,7 +164,9 @@ void Engine::RegisterScene(const std::string& name, SceneDefinition definition) 
   scenes_[name] = std::move(definition);
 }
 
-bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+bool Engine::HasScene(const std::string& name) const {
+  return scenes_.count(name) > 0;
+}
 
 bool Engine::LoadScene(const std::string& name) {
   auto it = scenes_.find(name);
@@ -210,7 +214,9 @@ void Engine::AdvanceSceneLoads() {
   std::erase_if(sceneLoads_, [](auto& l) { return l->done_; });
 }
 
-void Engine::SetScene(std::unique_ptr<Node> root, std::string name) { ReplaceScene(std::move(root), name); }
+void Engine::SetScene(std::unique_ptr<Node> root, std::string name) {
+  ReplaceScene(std::move(root), name);
+}
 
 void Engine::ReplaceScene(std::unique_ptr<Node> root, const std::string& name) {
   if (!root) {
@@ -231,7 +237,9 @@ void Engine::ReplaceScene(std::unique_ptr<Node> root, const std::string& name) {
 
 // --- destruction -------------------------------------------------------------------------------------
 
-void Engine::QueueDestroy(Node* node) { destroyNodes_.push_back(node); }
+void Engine::QueueDestroy(Node* node) {
+  destroyNodes_.push_back(node);
+}
 
 void Engine::QueueDestroy(Component* component) {
   component->destroyed_ = true;
@@ -305,12 +313,20 @@ void Engine::FlushDestroyed() {
 
 // --- Time ------------------------------------------------------------------------------------------------
 
-double Time::time() { return Engine::Current() ? Engine::Current()->time() : 0; }
-float Time::deltaTime() { return Engine::Current() ? Engine::Current()->deltaTime() : 0; }
-float Time::unscaledDeltaTime() { return Engine::Current() ? Engine::Current()->unscaledDeltaTime() : 0; }
+double Time::time() {
+  return Engine::Current() ? Engine::Current()->time() : 0;
+}
+float Time::deltaTime() {
+  return Engine::Current() ? Engine::Current()->deltaTime() : 0;
+}
+float Time::unscaledDeltaTime() {
+  return Engine::Current() ? Engine::Current()->unscaledDeltaTime() : 0;
+}
 double Time::realtimeSinceStartup() {
   return Engine::Current() ? Engine::Current()->realtimeSinceStartup() : 0;
 }
-long long Time::frameCount() { return Engine::Current() ? Engine::Current()->frameCount() : 0; }
+long long Time::frameCount() {
+  return Engine::Current() ? Engine::Current()->frameCount() : 0;
+}
 
 }  // namespace engine

@@ -39,7 +39,6 @@ void Send(Node* node, unsigned kind, Fn fn) {
   }
 }
 
-
 }  // namespace
 
 Node* Input::HitTest(const std::vector<Node*>& roots, Vec2 point) {

@@ -50,9 +50,9 @@ class Input {
  private:
   struct Press {
     bool active = false;
-    Node* downNode = nullptr;   // answered OnPointerDown
-    Node* clickNode = nullptr;  // would receive the click
-    Node* dragNode = nullptr;   // answered the drag
+    Node* downNode = nullptr;                           // answered OnPointerDown
+    Node* clickNode = nullptr;                          // would receive the click
+    Node* dragNode = nullptr;                           // answered the drag
     std::weak_ptr<void> downLife, clickLife, dragLife;  // the nodes may be destroyed meanwhile
     Vec2 pressPosition;
     Vec2 lastPosition;

@@ -49,9 +49,15 @@ void Notify(const LogMessage& message) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogType::Information, text); }
-void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogType::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogType::Information, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogType::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogType::Error, text);
+}
 
 void Log::Write(LogType type, std::string_view text) {
   auto& logger = Logger();

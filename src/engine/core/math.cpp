@@ -14,10 +14,14 @@ bool Color::FromHex(const char* text, Color& out) {
     for (int k = 0; k < 2; ++k) {
       char ch = text[1 + i * 2 + k];
       unsigned digit;
-      if (ch >= '0' && ch <= '9') digit = ch - '0';
-      else if (ch >= 'a' && ch <= 'f') digit = ch - 'a' + 10;
-      else if (ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-      else return false;
+      if (ch >= '0' && ch <= '9')
+        digit = ch - '0';
+      else if (ch >= 'a' && ch <= 'f')
+        digit = ch - 'a' + 10;
+      else if (ch >= 'A' && ch <= 'F')
+        digit = ch - 'A' + 10;
+      else
+        return false;
       byte = byte * 16 + digit;
     }
     v[i] = byte;

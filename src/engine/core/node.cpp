@@ -30,7 +30,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
   return raw;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::DetachFromParent() {
   if (!parent_) return nullptr;
@@ -94,7 +96,9 @@ void Node::SetSiblingIndex(int index) {
 void Node::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
 }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
   for (const Node* n = parent_; n; n = n->parent_)
@@ -264,7 +268,9 @@ void Node::Destroy() {
   }
 }
 
-void Node::MarkDestroyed() { destroyed_ = true; }
+void Node::MarkDestroyed() {
+  destroyed_ = true;
+}
 
 void Node::DontDestroyOnLoad() {
   if (!world_) return;
@@ -276,9 +282,13 @@ void Node::DontDestroyOnLoad() {
 
 // --- rect transform ---------------------------------------------------------------------------
 
-Vec2 Node::ParentSize() const { return parent_ ? parent_->size() : Vec2{}; }
+Vec2 Node::ParentSize() const {
+  return parent_ ? parent_->size() : Vec2{};
+}
 
-Rect Node::ParentRect() const { return parent_ ? parent_->rect() : Rect{}; }
+Rect Node::ParentRect() const {
+  return parent_ ? parent_->rect() : Rect{};
+}
 
 Vec2 Node::size() const {
   if (!parent_ || anchorMin_ == anchorMax_) return sizeDelta_;
@@ -345,6 +355,8 @@ void Node::GetWorldCorners(Vec2 out[4]) const {
   out[3] = m.Apply({r.x + r.width, r.y});
 }
 
-bool Node::ContainsWorldPoint(Vec2 p) const { return rect().Contains(WorldMatrix().Inverse().Apply(p)); }
+bool Node::ContainsWorldPoint(Vec2 p) const {
+  return rect().Contains(WorldMatrix().Inverse().Apply(p));
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@ std::mt19937& Random::Generator() {
   return generator;
 }
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
@@ -22,6 +24,8 @@ float Random::Range(float min, float max) {
   return min + (max - min) * t;
 }
 
-float Random::value() { return Range(0.f, 1.f); }
+float Random::value() {
+  return Range(0.f, 1.f);
+}
 
 }  // namespace engine

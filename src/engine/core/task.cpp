@@ -8,7 +8,9 @@
 
 namespace engine {
 
-bool TaskHandle::IsRunning() const { return state_ && !state_->done && !state_->cancelled; }
+bool TaskHandle::IsRunning() const {
+  return state_ && !state_->done && !state_->cancelled;
+}
 
 void TaskHandle::Stop() const {
   if (!state_) return;
@@ -73,7 +75,9 @@ void SetWait(std::coroutine_handle<Task::promise_type> h, WaitKind kind, double 
 }
 }  // namespace detail
 
-TaskScheduler::~TaskScheduler() { Clear(); }
+TaskScheduler::~TaskScheduler() {
+  Clear();
+}
 
 TaskHandle TaskScheduler::Start(Component* host, Task task) {
   auto handle = task.Release();

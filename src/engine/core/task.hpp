@@ -78,8 +78,8 @@ struct TaskState {
   std::weak_ptr<void> hostLife;
   Component* host = nullptr;
   WaitKind wait = WaitKind::None;
-  double resumeAt = 0;        // game or real time
-  long long waitFrame = 0;    // the frame the wait was set on
+  double resumeAt = 0;      // game or real time
+  long long waitFrame = 0;  // the frame the wait was set on
   std::function<bool()> until;
   std::shared_ptr<TaskState> waitFor;
   bool running = false;  // inside resume
@@ -135,7 +135,9 @@ struct TaskAwaiter : detail::WaitBase {
     detail::SetWait(h, detail::WaitKind::Task, 0, {}, other);
   }
 };
-inline TaskAwaiter operator co_await(const TaskHandle& h) { return TaskAwaiter{{}, h.state()}; }
+inline TaskAwaiter operator co_await(const TaskHandle& h) {
+  return TaskAwaiter{{}, h.state()};
+}
 
 // Owned by the engine; resumes the tasks in the frame loop.
 class TaskScheduler {
