@@ -66,7 +66,9 @@ std::vector<ScriptLine> ScriptRunner::Parse(const std::string& text) {
   return lines;
 }
 
-void ScriptRunner::AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+void ScriptRunner::AddCommand(const std::string& name, Command command) {
+  commands_[name] = std::move(command);
+}
 
 bool ScriptRunner::Run(const std::vector<ScriptLine>& lines, std::string& error) {
   for (auto& line : lines) {
@@ -75,7 +77,8 @@ bool ScriptRunner::Run(const std::vector<ScriptLine>& lines, std::string& error)
       error = "line " + std::to_string(line.number) + ": unknown command '" + line.command + "'";
       return false;
     }
-    engine::Log::Info("script line " + std::to_string(line.number) + ": " + line.command + " " + line.argument);
+    engine::Log::Info("script line " + std::to_string(line.number) + ": " + line.command + " " +
+                      line.argument);
     std::string failure = it->second(line.argument);
     if (!failure.empty()) {
       error = "line " + std::to_string(line.number) + ": " + failure;
