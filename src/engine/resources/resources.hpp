@@ -2,7 +2,8 @@
 // Shipped data by resource path, the way the game names it: "Data/Level/Level_12", "idioms",
 // "UI/MainScene", "Sprites/board/cell". A path is given without extension; the loader tries the path
 // as it is, then with the extensions that fit the kind of data asked for. A missing resource is an
-// empty result (and one warning naming the path), never a crash.
+// empty result (and one warning naming the path), never a crash. A path that would leave the resource
+// folder (absolute, or with ".." segments) is refused the same way.
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -26,6 +27,7 @@ class Resources {
   static std::optional<std::string> LoadText(std::string_view path);
   static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,
                                                        std::initializer_list<std::string_view> extensions);
+  // Whether a resource of any kind (text, image, sound, font) is there; logs nothing.
   static bool Exists(std::string_view path);
 };
 
