@@ -1,6 +1,7 @@
 #pragma once
 // The triangles a graphic draws: positions in the node's local space (origin at the pivot), texture
-// coordinates in 0..1 of the texture, and a colour per vertex.
+// coordinates in 0..1 of the texture (u to the right, v upwards: 0 is the bottom row), and a colour per
+// vertex.
 #include <vector>
 
 #include "engine/core/component.hpp"

@@ -1,0 +1,85 @@
+#include "engine/render/graphic.hpp"
+
+#include "engine/core/node.hpp"
+#include "engine/render/canvas_group.hpp"
+#include "engine/render/property_reader.hpp"
+#include "engine/render/render_context.hpp"
+
+namespace engine {
+
+Graphic::Graphic(const Graphic& other)
+    : Component(other), color_(other.color_), raycastTarget_(other.raycastTarget_) {}
+
+void Graphic::SetColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  dirty_ = true;
+}
+
+bool Graphic::IsRaycastTarget() const {
+  if (!raycastTarget_) return false;
+  return CanvasGroup::BlocksRaycasts(node());
+}
+
+void Graphic::Load(const nlohmann::json& properties) {
+  LoadGraphic(PropertyReader(properties, PropertyReader::Where(*this)));
+}
+
+void Graphic::LoadGraphic(const PropertyReader& reader) {
+  Color c = color_;
+  reader.Read("color", c);
+  SetColor(c);
+  reader.Read("raycastTarget", raycastTarget_);
+}
+
+void Graphic::OnPopulateMesh(Mesh& mesh) {
+  Rect r = node() ? node()->rect() : Rect{};
+  mesh.AddVertex({r.x, r.y}, {0, 0}, color_);
+  mesh.AddVertex({r.x, r.y + r.height}, {0, 1}, color_);
+  mesh.AddVertex({r.x + r.width, r.y + r.height}, {1, 1}, color_);
+  mesh.AddVertex({r.x + r.width, r.y}, {1, 0}, color_);
+  mesh.AddTriangle(0, 1, 2);
+  mesh.AddTriangle(2, 3, 0);
+}
+
+void Graphic::ApplyModifiers(Mesh& mesh) const {
+  if (!node()) return;
+  for (auto* m : node()->GetComponents<MeshModifier>())
+    if (m->enabled()) m->ModifyMesh(mesh, *this);
+}
+
+bool Graphic::LayoutChanged() {
+  bool changed = false;
+  if (node()) {
+    Rect r = node()->rect();
+    if (!haveBuiltRect_ || r.x != builtRect_.x || r.y != builtRect_.y || r.width != builtRect_.width ||
+        r.height != builtRect_.height) {
+      builtRect_ = r;
+      haveBuiltRect_ = true;
+      changed = true;
+    }
+    std::vector<const MeshModifier*> mods;
+    for (auto* m : node()->GetComponents<MeshModifier>())
+      if (m->enabled()) mods.push_back(m);
+    if (mods != builtModifiers_) {
+      builtModifiers_ = std::move(mods);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void Graphic::Render(RenderContext& ctx) {
+  if (!PrepareRender(ctx)) return;
+  if (LayoutChanged()) dirty_ = true;
+  if (dirty_) {
+    mesh_.Clear();
+    OnPopulateMesh(mesh_);
+    ApplyModifiers(mesh_);
+    dirty_ = false;
+    ++rebuilds_;
+  }
+  ctx.DrawMesh(mainTexture(), mesh_);
+}
+
+}  // namespace engine

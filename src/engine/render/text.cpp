@@ -1,0 +1,183 @@
+#include "engine/render/text.hpp"
+
+#include "engine/core/node.hpp"
+#include "engine/render/font_library.hpp"
+#include "engine/render/glyph_atlas.hpp"
+#include "engine/render/property_reader.hpp"
+#include "engine/render/render_context.hpp"
+
+namespace engine {
+
+Text::Text() {
+  SetRaycastTarget(false);
+}
+
+Text::Text(const Text& other)
+    : ComponentT<Text, Graphic>(other),
+      text_(other.text_),
+      font_(other.font_),
+      bold_(other.bold_),
+      fontSize_(other.fontSize_),
+      alignment_(other.alignment_),
+      lineSpacing_(other.lineSpacing_),
+      richText_(other.richText_),
+      wrap_(other.wrap_),
+      truncate_(other.truncate_),
+      bestFit_(other.bestFit_),
+      minSize_(other.minSize_),
+      maxSize_(other.maxSize_) {}
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  layoutDirty_ = true;
+}
+
+void Text::SetFont(std::string name) {
+  if (name == font_) return;
+  font_ = std::move(name);
+  layoutDirty_ = true;
+}
+
+void Text::SetBestFit(bool b, int minSize, int maxSize) {
+  SetField(bestFit_, b);
+  SetField(minSize_, minSize);
+  SetField(maxSize_, maxSize);
+}
+
+int Text::face() const {
+  return FontLibrary::Instance().Resolve(bold_ ? font_ + "-bold" : font_);
+}
+
+TextSettings Text::Settings() const {
+  TextSettings s;
+  s.face = face();
+  s.fontSize = fontSize_;
+  s.lineSpacing = lineSpacing_;
+  s.alignment = alignment_;
+  s.wrap = wrap_;
+  s.truncate = truncate_;
+  s.bestFit = bestFit_;
+  s.minSize = minSize_;
+  s.maxSize = maxSize_;
+  return s;
+}
+
+const TextLayout& Text::layout() const {
+  Rect r = node() ? node()->rect() : Rect{};
+  bool rectChanged = r.x != layoutRect_.x || r.y != layoutRect_.y || r.width != layoutRect_.width ||
+                     r.height != layoutRect_.height;
+  if (layoutDirty_ || rectChanged || layoutGeneration_ != FontLibrary::generation()) {
+    runs_ = RichText::Parse(text_, richText_);
+    layout_ = TextLayout::Build(runs_, Settings(), r);
+    layoutRect_ = r;
+    layoutGeneration_ = FontLibrary::generation();
+    layoutDirty_ = false;
+    ++layoutSerial_;
+  }
+  return layout_;
+}
+
+float Text::preferredWidth() const {
+  layout();
+  return TextLayout::PreferredWidth(runs_, Settings());
+}
+
+float Text::preferredHeight() const {
+  layout();
+  return TextLayout::PreferredHeight(runs_, Settings(), layoutRect_.width);
+}
+
+void Text::BuildMeshes(GlyphAtlas& atlas) {
+  for (auto& [texture, mesh] : meshes_) mesh.Clear();
+  int face = layout_.glyphs().empty() ? -1 : Settings().face;
+  Color base = color();
+  for (const LaidGlyph& g : layout_.glyphs()) {
+    const AtlasGlyph& a = atlas.Get(face, g.size, g.codePoint);
+    if (!a.page) continue;
+    Mesh* mesh = nullptr;
+    for (auto& [texture, m] : meshes_)
+      if (texture == a.page) mesh = &m;
+    if (!mesh) mesh = &meshes_.emplace_back(a.page, Mesh{}).second;
+    Color c = g.hasColor ? Color{g.color.r, g.color.g, g.color.b, g.color.a * base.a} : base;
+    float x0 = g.x + a.left, y1 = g.baseline + a.top;
+    float x1 = x0 + a.width, y0 = y1 - a.height;
+    int i = static_cast<int>(mesh->vertices.size());
+    mesh->AddVertex({x0, y0}, {a.uv.left, a.uv.bottom}, c);
+    mesh->AddVertex({x0, y1}, {a.uv.left, a.uv.top}, c);
+    mesh->AddVertex({x1, y1}, {a.uv.right, a.uv.top}, c);
+    mesh->AddVertex({x1, y0}, {a.uv.right, a.uv.bottom}, c);
+    mesh->AddTriangle(i, i + 1, i + 2);
+    mesh->AddTriangle(i + 2, i + 3, i);
+  }
+  for (auto& [texture, mesh] : meshes_) ApplyModifiers(mesh);
+  builtAtlas_ = &atlas;
+  builtAtlasSerial_ = atlas.serial();
+  builtLayoutSerial_ = layoutSerial_;
+  meshesValid_ = true;
+  MarkBuilt();
+}
+
+void Text::Render(RenderContext& ctx) {
+  layout();
+  GlyphAtlas& atlas = ctx.glyphs();
+  bool modifiersChanged = LayoutChanged();
+  if (!meshesValid_ || modifiersChanged || verticesDirty() || builtLayoutSerial_ != layoutSerial_ ||
+      builtAtlas_ != &atlas || builtAtlasSerial_ != atlas.serial()) {
+    BuildMeshes(atlas);
+  }
+  for (auto& [texture, mesh] : meshes_)
+    if (!mesh.vertices.empty()) ctx.DrawMesh(texture, mesh);
+}
+
+void Text::Load(const nlohmann::json& properties) {
+  PropertyReader reader(properties, PropertyReader::Where(*this));
+  LoadGraphic(reader);
+  std::string s = text_;
+  reader.Read("text", s);
+  SetText(s);
+  s = font_;
+  reader.Read("font", s);
+  SetFont(s);
+  bool b = bold_;
+  reader.ReadEnum("fontStyle", b, {{"Normal", false}, {"Bold", true}});
+  SetBold(b);
+  float f = fontSize_;
+  reader.Read("fontSize", f);
+  if (!(f > 0)) {
+    reader.Clamp("fontSize", f, 1, 4096);
+  }
+  SetFontSize(f);
+  TextAnchor a = alignment_;
+  reader.ReadEnum("alignment", a,
+                  {{"UpperLeft", TextAnchor::UpperLeft},
+                   {"UpperCenter", TextAnchor::UpperCenter},
+                   {"UpperRight", TextAnchor::UpperRight},
+                   {"MiddleLeft", TextAnchor::MiddleLeft},
+                   {"MiddleCenter", TextAnchor::MiddleCenter},
+                   {"MiddleRight", TextAnchor::MiddleRight},
+                   {"LowerLeft", TextAnchor::LowerLeft},
+                   {"LowerCenter", TextAnchor::LowerCenter},
+                   {"LowerRight", TextAnchor::LowerRight}});
+  SetAlignment(a);
+  f = lineSpacing_;
+  reader.Read("lineSpacing", f);
+  SetLineSpacing(f);
+  b = richText_;
+  reader.Read("richText", b);
+  SetRichText(b);
+  b = wrap_;
+  reader.ReadEnum("horizontalOverflow", b, {{"Wrap", true}, {"Overflow", false}});
+  SetWrap(b);
+  b = truncate_;
+  reader.ReadEnum("verticalOverflow", b, {{"Truncate", true}, {"Overflow", false}});
+  SetTruncate(b);
+  b = bestFit_;
+  int lo = minSize_, hi = maxSize_;
+  reader.Read("bestFit", b);
+  reader.Read("minSize", lo);
+  reader.Read("maxSize", hi);
+  SetBestFit(b, lo, hi);
+}
+
+}  // namespace engine
