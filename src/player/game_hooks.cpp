@@ -1,6 +1,7 @@
 #include "player/game_hooks.hpp"
 
 #include "engine/core/log.hpp"
+#include "util/game_plugin.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ void DefaultShowTips(const std::string& text) {
   engine::Log::Infof("[GameHooks] toast not connected: \"{}\" not shown", text);
 }
 void DefaultShowCommentPrompt() {
-  engine::Log::Info("[GameHooks] platform plug-in not connected: rating prompt not shown");
+  KorvexGames::Utils::GamePlugin::showCommentPrompt();
 }
 void DefaultStartManagers() {
   engine::Log::Info(

@@ -6,7 +6,8 @@
 //   GameHooks::showTips = [](const std::string& text) { BubbleManager::Instance()->ShowTips(text); };
 //
 // Until then (and after Reset) each one logs one line saying what would have happened, so nothing is
-// lost silently. Assigning an empty function is the same as the default. Main thread only.
+// lost silently; the rating prompt already goes to the platform plug-in (GamePlugin). Assigning an empty
+// function is the same as the default. Main thread only.
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,7 +24,7 @@ struct GameHooks {
   static std::function<void(const std::string& windowType)> showWindow;
   // BubbleManager.ShowTips(text): the toast.
   static std::function<void(const std::string& text)> showTips;
-  // GamePlugin.showCommentPrompt(): the store-rating prompt of the platform.
+  // The store-rating prompt of the platform; by default GamePlugin::showCommentPrompt().
   static std::function<void()> showCommentPrompt;
   // Main's scene start: initialise, in order, the ad manager's pre-processing, the remote-configuration
   // manager, the window manager, the template tables, the official-rank manager and the ad-bubble manager.

@@ -1,5 +1,7 @@
 // Main: seeding at first start, the level advance and its listeners, the rating prompt.
 #include "player_fixture.hpp"
+#include "util/android_bridge.hpp"
+#include "util/web_view_plugin.hpp"
 
 namespace player_test {
 namespace {
@@ -122,6 +124,19 @@ TEST_F(MainTest, TheRatingPromptComesOnceAfterTheFifthLevel) {
   main->NextLevel();
   main->CommentPrompt();
   EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(MainTest, TheRatingPromptReachesThePlatformPlugin) {
+  AndroidBridge::Get().Reset();
+  GameHooks::Reset();
+  GameplayConstants::CommentPrompt = 1;
+  StartGame();
+  ASSERT_TRUE(main->LevelLives());
+  main->NextLevel();
+  auto plugin = WebViewPlugin::Current();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(plugin->ratingPromptsRequested(), 1);
+  AndroidBridge::Get().Reset();
 }
 
 TEST_F(MainTest, UpgradeListsKeepOneOfEachKey) {
