@@ -93,4 +93,3 @@ BENCHMARK(BM_StepWith500NodesAnd200Tweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -81,4 +81,3 @@ BENCHMARK(BM_Open10000Keys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
