@@ -8,6 +8,15 @@
 
 #include "engine/core/log.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig 2.14 loses a few bytes while parsing its configuration files (FcInitLoadConfigAndFonts);
+// that is not ours to fix, so sanitizer builds tell LeakSanitizer to let it pass. Any program linking
+// the fonts gets this; add further suppressions here rather than defining the hook a second time.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace engine {
 namespace {
 

@@ -34,12 +34,7 @@ void Graphic::LoadGraphic(const PropertyReader& reader) {
 
 void Graphic::OnPopulateMesh(Mesh& mesh) {
   Rect r = node() ? node()->rect() : Rect{};
-  mesh.AddVertex({r.x, r.y}, {0, 0}, color_);
-  mesh.AddVertex({r.x, r.y + r.height}, {0, 1}, color_);
-  mesh.AddVertex({r.x + r.width, r.y + r.height}, {1, 1}, color_);
-  mesh.AddVertex({r.x + r.width, r.y}, {1, 0}, color_);
-  mesh.AddTriangle(0, 1, 2);
-  mesh.AddTriangle(2, 3, 0);
+  mesh.AddQuad(r.min(), r.max(), {0, 0}, {1, 1}, color_);
 }
 
 void Graphic::ApplyModifiers(Mesh& mesh) const {

@@ -130,14 +130,7 @@ void Image::OnPopulateMesh(Mesh& mesh) {
 }
 
 void Image::AddSimple(Mesh& mesh, Rect r, UVRect uv) const {
-  int base = static_cast<int>(mesh.vertices.size());
-  Color c = color();
-  mesh.AddVertex({r.x, r.y}, {uv.left, uv.bottom}, c);
-  mesh.AddVertex({r.x, r.y + r.height}, {uv.left, uv.top}, c);
-  mesh.AddVertex({r.x + r.width, r.y + r.height}, {uv.right, uv.top}, c);
-  mesh.AddVertex({r.x + r.width, r.y}, {uv.right, uv.bottom}, c);
-  mesh.AddTriangle(base, base + 1, base + 2);
-  mesh.AddTriangle(base + 2, base + 3, base);
+  mesh.AddQuad(r.min(), r.max(), {uv.left, uv.bottom}, {uv.right, uv.top}, color());
 }
 
 void Image::AddSliced(Mesh& mesh, Rect r) const {
@@ -232,9 +225,11 @@ void Image::Load(const nlohmann::json& properties) {
   reader.Read("spriteSize", size);
   if (path != spritePath_ || !(size == rasterSize_)) SetSprite(path, size);
   if (reader.Has("spriteBorder")) {
-    float b[4] = {0, 0, 0, 0};
+    SpriteBorder now = border();
+    float b[4] = {now.left, now.bottom, now.right, now.top};
     reader.Read("spriteBorder", b);
-    SetBorder({b[0], b[1], b[2], b[3]});
+    if (b[0] != now.left || b[1] != now.bottom || b[2] != now.right || b[3] != now.top)
+      SetBorder({b[0], b[1], b[2], b[3]});
   }
   ImageType type = type_;
   reader.ReadEnum(

@@ -28,6 +28,18 @@ struct Mesh {
     indices.push_back(b);
     indices.push_back(c);
   }
+  // An axis-aligned rectangle as two triangles. The corners go top-left, bottom-left, bottom-right,
+  // top-right: in that order SDL's software renderer recognises the quad and copies its pixels exactly
+  // instead of sampling it as triangles.
+  void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {
+    int i = static_cast<int>(vertices.size());
+    AddVertex({min.x, max.y}, {uvMin.x, uvMax.y}, color);
+    AddVertex({min.x, min.y}, {uvMin.x, uvMin.y}, color);
+    AddVertex({max.x, min.y}, {uvMax.x, uvMin.y}, color);
+    AddVertex({max.x, max.y}, {uvMax.x, uvMax.y}, color);
+    AddTriangle(i, i + 1, i + 2);
+    AddTriangle(i + 2, i + 3, i);
+  }
 };
 
 class Graphic;

@@ -6,6 +6,7 @@
 #include "engine/core/class_registry.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
+#include "engine/resources/json_source.hpp"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ PropertyReader::PropertyReader(const nlohmann::json& properties, std::string whe
 }
 
 std::string PropertyReader::Where(const Component& component) {
+  // A template being loaded names the file, the node and the component itself.
+  if (const std::string& source = ScopedJsonSource::Current(); source != "json") return source;
   std::string where = ClassRegistry::Get().NameOf(component);
   if (component.node()) where += " on '" + component.node()->Path() + "'";
   return where;

@@ -17,6 +17,7 @@ class Component;
 class PropertyReader {
  public:
   PropertyReader(const nlohmann::json& properties, std::string where);
+  // While a template loads: its file, node and component ("UI/MainScene: Canvas/Start (Image)"); else
   // "engine.Image on 'Canvas/Panel'" (the node part when the component is attached).
   static std::string Where(const Component& component);
 

@@ -102,13 +102,7 @@ void Text::BuildMeshes(GlyphAtlas& atlas) {
     Color c = g.hasColor ? Color{g.color.r, g.color.g, g.color.b, g.color.a * base.a} : base;
     float x0 = g.x + a.left, y1 = g.baseline + a.top;
     float x1 = x0 + a.width, y0 = y1 - a.height;
-    int i = static_cast<int>(mesh->vertices.size());
-    mesh->AddVertex({x0, y0}, {a.uv.left, a.uv.bottom}, c);
-    mesh->AddVertex({x0, y1}, {a.uv.left, a.uv.top}, c);
-    mesh->AddVertex({x1, y1}, {a.uv.right, a.uv.top}, c);
-    mesh->AddVertex({x1, y0}, {a.uv.right, a.uv.bottom}, c);
-    mesh->AddTriangle(i, i + 1, i + 2);
-    mesh->AddTriangle(i + 2, i + 3, i);
+    mesh->AddQuad({x0, y0}, {x1, y1}, {a.uv.left, a.uv.bottom}, {a.uv.right, a.uv.top}, c);
   }
   for (auto& [texture, mesh] : meshes_) ApplyModifiers(mesh);
   builtAtlas_ = &atlas;

@@ -72,7 +72,9 @@ void TextLayout::Arrange(const std::vector<Item>& items, const TextSettings& set
   lines_.clear();
   ascents_.clear();
   auto& fonts = FontLibrary::Instance();
-  auto addLine = [&](size_t from, size_t to) {
+  auto addLine = [&](size_t from, size_t to, bool wrapped) {
+    if (wrapped)  // the spaces where a line wraps belong to neither line
+      while (to > from && IsSpace(items[to - 1].cp)) --to;
     LaidLine line;
     line.first = glyphs_.size();
     float pen = 0, width = 0;
@@ -113,7 +115,7 @@ void TextLayout::Arrange(const std::vector<Item>& items, const TextSettings& set
       const Item& it = items[i];
       if (wrap && i > lineStart && !IsSpace(it.cp) && width + it.advance > maxWidth + 0.01f) {
         size_t end = lastBreak > lineStart ? lastBreak : i;
-        addLine(lineStart, end);
+        addLine(lineStart, end, true);
         lineStart = end;
         while (lineStart < paraEnd && IsSpace(items[lineStart].cp) && lineStart < i) ++lineStart;
         i = lineStart;
@@ -125,7 +127,7 @@ void TextLayout::Arrange(const std::vector<Item>& items, const TextSettings& set
       if (i + 1 < paraEnd && CanBreakBetween(it.cp, items[i + 1].cp)) lastBreak = i + 1;
       ++i;
     }
-    addLine(lineStart, paraEnd);
+    addLine(lineStart, paraEnd, false);
     if (paraEnd >= items.size()) break;
     paraStart = paraEnd + 1;
   }
