@@ -40,8 +40,10 @@ constexpr const char* kFeatureSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg
 
 class SpriteTest : public render_test::RenderFixture {
  protected:
+  // Each test writes its own copy: CTest runs the tests side by side.
   std::filesystem::path WriteSvg() {
-    auto file = OutDir() / "features.svg";
+    auto file =
+        OutDir() / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".svg");
     std::ofstream(file) << kFeatureSvg;
     return file;
   }
