@@ -44,22 +44,30 @@ void Graphic::ApplyModifiers(Mesh& mesh) const {
 }
 
 bool Graphic::LayoutChanged() {
+  if (!node()) return false;
   bool changed = false;
-  if (node()) {
-    Rect r = node()->rect();
-    if (!haveBuiltRect_ || r.x != builtRect_.x || r.y != builtRect_.y || r.width != builtRect_.width ||
-        r.height != builtRect_.height) {
-      builtRect_ = r;
-      haveBuiltRect_ = true;
-      changed = true;
-    }
-    std::vector<const MeshModifier*> mods;
-    for (auto* m : node()->GetComponents<MeshModifier>())
-      if (m->enabled()) mods.push_back(m);
-    if (mods != builtModifiers_) {
-      builtModifiers_ = std::move(mods);
-      changed = true;
-    }
+  Rect r = node()->rect();
+  if (!haveBuiltRect_ || r.x != builtRect_.x || r.y != builtRect_.y || r.width != builtRect_.width ||
+      r.height != builtRect_.height) {
+    builtRect_ = r;
+    haveBuiltRect_ = true;
+    changed = true;
+  }
+  // The enabled modifiers, compared in place: a steady frame allocates nothing.
+  size_t k = 0;
+  bool same = true;
+  for (auto& c : node()->components()) {
+    auto* m = dynamic_cast<const MeshModifier*>(c.get());
+    if (!m || !m->enabled() || m->isDestroyed()) continue;
+    if (k >= builtModifiers_.size() || builtModifiers_[k] != m) same = false;
+    ++k;
+  }
+  if (!same || k != builtModifiers_.size()) {
+    builtModifiers_.clear();
+    for (auto& c : node()->components())
+      if (auto* m = dynamic_cast<const MeshModifier*>(c.get()); m && m->enabled() && !m->isDestroyed())
+        builtModifiers_.push_back(m);
+    changed = true;
   }
   return changed;
 }

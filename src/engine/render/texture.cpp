@@ -23,6 +23,7 @@ std::shared_ptr<Texture> Texture::FromSurface(std::shared_ptr<RendererLife> owne
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // sprites are drawn at many sizes
   return std::make_shared<Texture>(std::move(owner), t, surface->w, surface->h, std::move(name));
 }
 

@@ -212,6 +212,41 @@ TEST_F(RendererTest, SteadyFramesDoNotRebuildMeshesAndChangesDo) {
   EXPECT_COLOR_NEAR(At(150, 50), kRed);
 }
 
+// Moves every vertex right by `shift` (stands for the circle image and other mesh rewriters).
+class ShiftModifier : public ComponentT<ShiftModifier, MeshModifier> {
+ public:
+  float shift = 0;
+  int calls = 0;
+  void ModifyMesh(Mesh& mesh, const Graphic&) override {
+    ++calls;
+    for (auto& v : mesh.vertices) v.position.x += shift;
+  }
+};
+
+TEST_F(RendererTest, MeshModifiersRewriteTheMeshWhenItIsRebuilt) {
+  Node* n = AddRect(canvasNode, "Panel", {0, 0, 100, 100});
+  auto* img = n->AddComponent<Image>();
+  img->SetColor(kRed);
+  Frame();
+  auto* mod = n->AddComponent<ShiftModifier>();
+  mod->shift = 200;
+  Frame();  // a new modifier beside the graphic rebuilds it
+  EXPECT_EQ(mod->calls, 1);
+  EXPECT_COLOR_NEAR(At(250, 50), kRed);
+  EXPECT_COLOR_NEAR(At(50, 50), kPaper);
+  Frame();
+  EXPECT_EQ(mod->calls, 1);  // steady: not run again
+  mod->shift = 400;
+  img->SetVerticesDirty();
+  Frame();
+  EXPECT_EQ(mod->calls, 2);
+  EXPECT_COLOR_NEAR(At(450, 50), kRed);
+  mod->SetEnabled(false);
+  Frame();
+  EXPECT_COLOR_NEAR(At(50, 50), kRed);
+  EXPECT_EQ(mod->calls, 2);
+}
+
 TEST_F(RendererTest, MeshColoursAreInterpolatedAndBadIndicesAreRefused) {
   auto* drawer = AddRect(canvasNode, "Mesh", {0, 0, 1080, 1920})->AddComponent<MeshDrawer>();
   // A horizontal gradient from black to white across the canvas.

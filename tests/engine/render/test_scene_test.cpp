@@ -43,4 +43,21 @@ TEST_F(TestSceneTest, RendersAndWritesTheScreenshot) {
   }
 }
 
+// The same scene at half size, as the headless game takes its screenshots.
+class HalfSizeTestSceneTest : public render_test::RenderFixture {
+ protected:
+  HalfSizeTestSceneTest() : RenderFixture({1080, 1920}, 0.5f) {}
+};
+
+TEST_F(HalfSizeTestSceneTest, RendersAtHalfSize) {
+  Resources::SetRoot(std::filesystem::path(IDIOM_SOURCE_DIR) / "resources");
+  render_test::BuildEngineTestScene(canvasNode);
+  Frame();
+  EXPECT_EQ(renderer->width(), 540);
+  EXPECT_COLOR_NEAR(At(20, 1900), Color::Hex("#B22222"));
+  EXPECT_COLOR_NEAR(At(20, 20), Color::Hex("#F4E9D3"));
+  ASSERT_TRUE(renderer->SavePNG(std::filesystem::path(IDIOM_BINARY_DIR) /
+                                "test-output/render/engine_test_scene_540.png"));
+}
+
 }  // namespace
