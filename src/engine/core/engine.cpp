@@ -250,7 +250,7 @@ void Engine::DestroyTree(Node* node) {
   // Called once the subtree is no longer live: OnDestroy for every component that woke up.
   node->destroyed_ = true;
   for (auto& c : node->components()) {
-    if (Engine::Current()) Engine::Current()->tasks().StopHost(c.get());
+    tasks_.StopHost(c.get());
     if (c->awoken_ && !c->destroyedCalled_) {
       c->destroyedCalled_ = true;
       c->destroyed_ = true;

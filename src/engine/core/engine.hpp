@@ -145,7 +145,7 @@ class Engine {
   void RunComponents(int phase);
   void AdvanceSceneLoads();
   void ReplaceScene(std::unique_ptr<Node> root, const std::string& name);
-  static void DestroyTree(Node* node);
+  void DestroyTree(Node* node);
 
   std::unique_ptr<Node> sceneRoot_;
   std::unique_ptr<Node> persistentRoot_;
