@@ -1,0 +1,334 @@
+#include "engine/ui/input_field.hpp"
+
+#include <utf8.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/property_reader.hpp"
+#include "engine/render/text.hpp"
+
+namespace engine {
+namespace {
+
+InputField* gFocused = nullptr;
+
+constexpr std::string_view kEmailSpecials = "!#$%&'*+-/=?^_`{|}~";
+
+bool IsDigit(char32_t c) {
+  return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+InputField::InputField(const InputField& other)
+    : ComponentT(other),
+      caretBlinkRate(other.caretBlinkRate),
+      caretWidth(other.caretWidth),
+      caretColor(other.caretColor),
+      text_(other.text_),
+      length_(other.length_),
+      characterLimit_(other.characterLimit_),
+      contentType_(other.contentType_),
+      textComponent_(other.textComponent_),
+      placeholder_(other.placeholder_),
+      placeholderGiven_(other.placeholderGiven_),
+      caret_(other.caret_) {}
+
+InputField::~InputField() {
+  if (gFocused == this) gFocused = nullptr;
+}
+
+InputField* InputField::Focused() {
+  return gFocused;
+}
+
+bool InputField::IsValidCharacter(InputContentType type, std::string_view text, char32_t c) {
+  if (c < 0x20 || c == 0x7F) return false;  // one line, no control characters
+  switch (type) {
+    case InputContentType::Standard:
+      return true;
+    case InputContentType::IntegerNumber:
+      return IsDigit(c) || (c == '-' && text.empty());
+    case InputContentType::PhoneNumber:
+      return IsDigit(c);
+    case InputContentType::Alphanumeric:
+      return IsDigit(c) || IsAsciiLetter(c);
+    case InputContentType::EmailAddress:
+      if (IsDigit(c) || IsAsciiLetter(c)) return true;
+      if (c == '@') return text.find('@') == std::string_view::npos;
+      if (c == '.') return text.empty() || text.back() != '.';
+      return c < 0x80 && kEmailSpecials.find(static_cast<char>(c)) != std::string_view::npos;
+  }
+  return false;
+}
+
+bool InputField::Append(std::string_view utf8, bool logInvalid) {
+  bool added = false, invalid = false;
+  const char* it = utf8.data();
+  const char* end = utf8.data() + utf8.size();
+  while (it != end) {
+    const char* start = it;
+    char32_t c = 0;
+    try {
+      c = static_cast<char32_t>(utf8::next(it, end));
+    } catch (const utf8::exception&) {
+      invalid = true;
+      it = start + 1;
+      continue;
+    }
+    if (characterLimit_ > 0 && length_ >= static_cast<size_t>(characterLimit_)) break;
+    if (!IsValidCharacter(contentType_, text_, c)) continue;
+    utf8::append(static_cast<uint32_t>(c), std::back_inserter(text_));
+    ++length_;
+    added = true;
+  }
+  if (invalid && logInvalid)
+    Log::Warningf("{}: skipped bytes that are not UTF-8 in the text given", PropertyReader::Where(*this));
+  return added;
+}
+
+void InputField::SetTextWithoutNotify(std::string_view utf8) {
+  std::string old = std::move(text_);
+  text_.clear();
+  length_ = 0;
+  Append(utf8, true);
+  if (text_ != old) Changed(false);
+}
+
+void InputField::SetText(std::string_view utf8) {
+  std::string old = std::move(text_);
+  text_.clear();
+  length_ = 0;
+  Append(utf8, true);
+  if (text_ != old) Changed(true);
+}
+
+void InputField::SetCharacterLimit(int limit) {
+  characterLimit_ = std::max(0, limit);
+  SetText(std::string(text_));
+}
+
+void InputField::SetContentType(InputContentType type) {
+  contentType_ = type;
+  SetText(std::string(text_));
+}
+
+bool InputField::InsertText(std::string_view utf8) {
+  if (!IsInteractable()) return false;
+  if (!Append(utf8, true)) return false;
+  Changed(true);
+  return true;
+}
+
+bool InputField::Backspace() {
+  if (!IsInteractable() || text_.empty()) return false;
+  // The text is always valid UTF-8: drop the continuation bytes, then the lead byte.
+  size_t cut = text_.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
+  text_.resize(cut);
+  --length_;
+  Changed(true);
+  return true;
+}
+
+void InputField::Submit() {
+  if (isFocused()) {
+    DeactivateInputField();
+  } else {
+    std::string text = text_;
+    onEndEdit.Invoke(text);
+  }
+}
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable() || gFocused == this) return;
+  if (gFocused) gFocused->DeactivateInputField();
+  gFocused = this;
+  blinkTime_ = 0;
+  Engine* e = Engine::Current();
+  wasPointerDown_ = e && e->input().pointerDown();
+  EnsureCaret();
+  PlaceCaret();
+}
+
+void InputField::DeactivateInputField() {
+  if (gFocused != this) return;
+  gFocused = nullptr;
+  if (Node* c = caret_.get()) c->SetActive(false);
+  std::string text = text_;  // listeners may change the field
+  onEndEdit.Invoke(text);
+}
+
+void InputField::Changed(bool notify) {
+  blinkTime_ = 0;  // the caret shows while typing
+  UpdateDisplay();
+  if (notify) {
+    std::string text = text_;
+    onValueChanged.Invoke(text);
+  }
+}
+
+Text* InputField::textComponent() {
+  return textComponent_.ResolveComponent<Text>(node());
+}
+
+Node* InputField::placeholder() {
+  return placeholder_.Resolve(node(), placeholderGiven_);
+}
+
+bool InputField::caretVisible() const {
+  if (!isFocused()) return false;
+  if (caretBlinkRate <= 0) return true;
+  float period = 1 / caretBlinkRate;
+  return std::fmod(blinkTime_, period) < period * 0.5f;
+}
+
+void InputField::UpdateDisplay() {
+  if (!node()) return;
+  if (Text* t = textComponent()) t->SetText(text_);
+  if (Node* p = placeholder(); p && p->activeSelf() != text_.empty()) p->SetActive(text_.empty());
+}
+
+void InputField::EnsureCaret() {
+  if (caret_.Resolve(node(), false)) return;
+  Text* t = textComponent();
+  if (!t) return;
+  Node* c = t->node()->Find("Caret");
+  if (!c) {
+    c = t->node()->CreateChild("Caret");
+    c->AddComponent<Image>()->SetRaycastTarget(false);
+  }
+  caret_.Set(node(), c);
+}
+
+void InputField::PlaceCaret() {
+  Node* c = caret_.get();
+  Text* t = textComponent();
+  if (!c || !t) return;
+  Node* tn = t->node();
+  const TextLayout& layout = t->layout();
+  Rect r = tn->rect();
+  int column = static_cast<int>(t->alignment()) % 3, row = static_cast<int>(t->alignment()) / 3;
+  float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.x + r.width;
+  float height = std::round(t->fontSize() * 1.2f), bottom;
+  if (!layout.lines().empty()) {
+    const LaidLine& line = layout.lines().back();
+    height = line.height;
+    bottom = line.top - line.height;
+    if (line.count > 0) {
+      const LaidGlyph& g = layout.glyphs()[line.first + line.count - 1];
+      x = g.x + g.advance;
+    }
+  } else {
+    bottom = row == 0 ? r.y + r.height - height : row == 1 ? r.y + (r.height - height) * 0.5f : r.y;
+  }
+  c->SetAnchors(tn->pivot(), tn->pivot());  // anchored position = the text node's local space
+  c->SetPivot({0, 0});
+  c->SetSizeDelta({caretWidth, height});
+  c->SetAnchoredPosition({x, bottom});
+  if (auto* img = c->GetComponent<Image>()) img->SetColor(caretColor.value_or(t->color()));
+}
+
+void InputField::OnPointerClick(PointerEventData& data) {
+  if (!IsInteractable()) return;
+  data.used = true;
+  ActivateInputField();
+}
+
+void InputField::Awake() {
+  Selectable::Awake();
+  if (Text* t = textComponent()) t->SetRichText(false);  // typed '<' is text, not mark-up
+  placeholder();
+  UpdateDisplay();
+}
+
+void InputField::OnEnable() {
+  Selectable::OnEnable();
+  UpdateDisplay();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  if (Node* c = caret_.get()) c->SetActive(false);
+  Selectable::OnDisable();
+}
+
+void InputField::OnDestroy() {
+  if (gFocused == this) gFocused = nullptr;
+}
+
+void InputField::Update() {
+  Selectable::Update();
+  if (!isFocused()) return;
+  if (!IsInteractable()) {
+    DeactivateInputField();
+    return;
+  }
+  blinkTime_ += Time::unscaledDeltaTime();
+  // A press anywhere else ends the editing.
+  if (Engine* e = Engine::Current()) {
+    bool down = e->input().pointerDown();
+    if (down && !wasPointerDown_ && !node()->ContainsWorldPoint(e->input().pointerPosition())) {
+      wasPointerDown_ = down;
+      DeactivateInputField();
+      return;
+    }
+    wasPointerDown_ = down;
+  }
+}
+
+void InputField::LateUpdate() {
+  Node* c = caret_.get();
+  if (!c) return;
+  bool show = caretVisible();
+  if (show) PlaceCaret();
+  if (c->activeSelf() != show) c->SetActive(show);
+}
+
+void InputField::Load(const nlohmann::json& properties) {
+  PropertyReader reader(properties, PropertyReader::Where(*this));
+  LoadSelectable(reader);
+  reader.Read("characterLimit", characterLimit_);
+  characterLimit_ = std::max(0, characterLimit_);
+  reader.ReadEnum("contentType", contentType_,
+                  {{"Standard", InputContentType::Standard},
+                   {"IntegerNumber", InputContentType::IntegerNumber},
+                   {"Alphanumeric", InputContentType::Alphanumeric},
+                   {"EmailAddress", InputContentType::EmailAddress},
+                   {"PhoneNumber", InputContentType::PhoneNumber}});
+  if (reader.Has("text")) {
+    std::string text;
+    reader.Read("text", text);
+    SetTextWithoutNotify(text);
+  }
+  std::string path;
+  if (reader.Has("textComponent")) {
+    reader.Read("textComponent", path);
+    textComponent_.SetPath(path);
+  }
+  if (reader.Has("placeholder")) {
+    path.clear();
+    reader.Read("placeholder", path);
+    placeholder_.SetPath(path);
+    placeholderGiven_ = !path.empty();
+  }
+  reader.Read("caretBlinkRate", caretBlinkRate);
+  reader.Read("caretWidth", caretWidth);
+  if (reader.Has("caretColor")) {
+    Color c = Color::White();
+    reader.Read("caretColor", c);
+    caretColor = c;
+  }
+}
+
+}  // namespace engine

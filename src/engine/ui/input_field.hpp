@@ -1,0 +1,121 @@
+#pragma once
+// A one-line text entry. A click focuses it (only one field is focused at a time: InputField::Focused());
+// the window sends the focused field what the player types (its SDL_TEXTINPUT text to InsertText, the
+// Backspace key to Backspace, Enter to Submit) and starts or stops the system's text input as the
+// focus comes and goes. A press elsewhere, Submit, or disabling it ends the editing (onEndEdit).
+//
+// Characters are code points: the limit counts them, Backspace removes one (a whole 汉 character, not a
+// byte). Each character typed or set is checked against the content type; what does not fit is dropped:
+//   Standard        anything but control characters (tabs, line breaks ...)
+//   IntegerNumber   digits, and '-' as the first character
+//   Alphanumeric    ASCII letters and digits
+//   EmailAddress    ASCII letters, digits, one '@', the characters !#$%&'*+-/=?^_`{|}~ and '.' (never two
+//                   in a row)
+//   PhoneNumber     digits
+// The text child shows the text (its mark-up is switched off); the placeholder child shows while the text
+// is empty. A caret (a thin Image made as the text child's "Caret" child) blinks after the last character
+// while the field is focused.
+//
+//   field->onEndEdit.AddListener([](const std::string& name) { Player::SetName(name); });
+//
+// Template keys: Selectable's (see selectable.hpp), and
+//   "text":           the starting text (checked like typed text)
+//   "characterLimit": code points, 0 = no limit (default 0)
+//   "contentType":    "Standard" | "IntegerNumber" | "Alphanumeric" | "EmailAddress" | "PhoneNumber"
+//   "textComponent":  path of the Text showing the text (default "Text"; required)
+//   "placeholder":    path of the placeholder node (default "Placeholder"; a missing default is no error)
+//   "caretBlinkRate": blinks per second (default 0.85; 0 = always on)
+//   "caretWidth":     canvas units (default 4)
+//   "caretColor":     "#RRGGBB[AA]" (default: the text's colour)
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.hpp"
+#include "engine/ui/node_ref.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/ui_event.hpp"
+
+namespace engine {
+
+class Text;
+
+enum class InputContentType { Standard, IntegerNumber, Alphanumeric, EmailAddress, PhoneNumber };
+
+class InputField : public ComponentT<InputField, Selectable> {
+ public:
+  InputField() = default;
+  InputField(const InputField& other);
+  ~InputField() override;
+
+  UiEvent<const std::string&> onValueChanged;
+  UiEvent<const std::string&> onEndEdit;
+
+  // UTF-8.
+  const std::string& text() const { return text_; }
+  // Sets the text (checked against the content type and the limit) and tells onValueChanged if it changed.
+  void SetText(std::string_view utf8);
+  void SetTextWithoutNotify(std::string_view utf8);
+  size_t length() const { return length_; }  // code points
+
+  int characterLimit() const { return characterLimit_; }
+  void SetCharacterLimit(int limit);
+  InputContentType contentType() const { return contentType_; }
+  void SetContentType(InputContentType type);
+
+  // Typing, from the window (or a test). InsertText appends what fits; invalid UTF-8 is logged and its
+  // bytes skipped. Each returns whether the text changed.
+  bool InsertText(std::string_view utf8);
+  bool Backspace();
+  // Ends the editing: onEndEdit with the text.
+  void Submit();
+
+  // Focus.
+  static InputField* Focused();
+  bool isFocused() const { return Focused() == this; }
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  // Whether `c` may join `text` as its next character under a content type.
+  static bool IsValidCharacter(InputContentType type, std::string_view text, char32_t c);
+
+  Text* textComponent();
+  Node* placeholder();
+  // The caret's node (made on first focus); visible only in the "on" half of a blink while focused.
+  Node* caret() const { return caret_.get(); }
+  bool caretVisible() const;
+  float caretBlinkRate = 0.85f;
+  float caretWidth = 4;
+  std::optional<Color> caretColor;
+
+  unsigned PointerHandlers() const override { return kPointerDown | kPointerUp | kPointerClick; }
+  void OnPointerClick(PointerEventData& data) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  void LateUpdate() override;
+  void Load(const nlohmann::json& properties) override;
+
+ private:
+  // Appends what fits of `utf8` to `text_`; true if anything was added.
+  bool Append(std::string_view utf8, bool logInvalid);
+  void Changed(bool notify);
+  void UpdateDisplay();
+  void EnsureCaret();
+  void PlaceCaret();
+
+  std::string text_;
+  size_t length_ = 0;
+  int characterLimit_ = 0;
+  InputContentType contentType_ = InputContentType::Standard;
+  NodeRef textComponent_{"Text"};
+  NodeRef placeholder_{"Placeholder"};
+  bool placeholderGiven_ = false;
+  NodeRef caret_;
+  float blinkTime_ = 0;
+  bool wasPointerDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/ui/node_ref.hpp"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Child indices from `owner` down to `node`; false when `node` is not `owner` or below it.
+bool IndexPath(const Node* owner, const Node* node, std::vector<int>& out) {
+  out.clear();
+  for (const Node* n = node; n; n = n->parent()) {
+    if (n == owner) {
+      std::reverse(out.begin(), out.end());
+      return true;
+    }
+    out.push_back(n->GetSiblingIndex());
+  }
+  out.clear();
+  return false;
+}
+
+}  // namespace
+
+NodeRef::NodeRef(const NodeRef& other) : path_(other.path_) {
+  Node* target = other.get();
+  if (!target) return;
+  if (other.owner_ && IndexPath(other.owner_, target, indices_)) return;  // found again in the copy
+  node_ = target;  // outside the copied subtree: the copy shares it
+  life_ = other.life_;
+}
+
+NodeRef& NodeRef::operator=(const NodeRef& other) {
+  if (this != &other) {
+    NodeRef copy(other);
+    path_ = std::move(copy.path_);
+    node_ = copy.node_;
+    life_ = std::move(copy.life_);
+    owner_ = nullptr;
+    indices_ = std::move(copy.indices_);
+    reported_ = reportedComponent_ = false;
+  }
+  return *this;
+}
+
+void NodeRef::SetPath(std::string path) {
+  path_ = std::move(path);
+  node_ = nullptr;
+  life_.reset();
+  indices_.clear();
+  reported_ = reportedComponent_ = false;
+}
+
+void NodeRef::Set(const Node* owner, Node* node) {
+  owner_ = owner;
+  node_ = node;
+  life_ = node ? node->LifeToken() : std::weak_ptr<void>{};
+  indices_.clear();
+  reported_ = reportedComponent_ = false;
+}
+
+Node* NodeRef::get() const {
+  return node_ && !life_.expired() ? node_ : nullptr;
+}
+
+Node* NodeRef::Resolve(const Node* owner, bool report) {
+  if (Node* n = get()) return n;
+  if (!owner) return nullptr;
+  Node* found = nullptr;
+  if (!indices_.empty()) {
+    const Node* n = owner;
+    for (int i : indices_) n = n ? n->child(static_cast<size_t>(i)) : nullptr;
+    found = const_cast<Node*>(n);
+    indices_.clear();
+  } else if (path_ == ".") {
+    found = const_cast<Node*>(owner);
+  } else if (!path_.empty()) {
+    found = owner->Find(path_);
+    if (!found && report && !reported_) {
+      ReportMissingReference(owner, path_, {});
+      reported_ = true;
+    }
+  }
+  if (found) Set(owner, found);
+  return found;
+}
+
+}  // namespace engine
