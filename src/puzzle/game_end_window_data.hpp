@@ -1,0 +1,10 @@
+#pragma once
+// What the level-complete window is handed: the idioms of the level just completed. Owned and reused
+// by the fill controller.
+#include <vector>
+
+#include "puzzle/idiom.hpp"
+
+struct GameEndWindowData {
+  std::vector<Idiom> idioms;
+};

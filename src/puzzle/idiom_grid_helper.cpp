@@ -1,0 +1,12 @@
+#include "puzzle/idiom_grid_helper.hpp"
+
+#include "puzzle/grid.hpp"
+
+int IdiomGridHelper::GetGridIndex(int ColumnCount, int x, int y) {
+  return ColumnCount / 2 + (ColumnCount + 1) * (x + ColumnCount / 2) + y;
+}
+
+engine::Vec3 IdiomGridHelper::ConvertTileToPos(const Grid& cell, int x, int y) {
+  return {(cell.TileWidth + 4) * static_cast<float>(x), (cell.TileHeight + 4) * static_cast<float>(y) - 18,
+          0};
+}

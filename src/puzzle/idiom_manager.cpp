@@ -1,0 +1,276 @@
+#include "puzzle/idiom_manager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/resources/json_record.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/resources/template.hpp"
+#include "player/gameplay_constants.hpp"
+#include "puzzle/fill_manager.hpp"
+#include "puzzle/generator.hpp"
+#include "puzzle/grid.hpp"
+#include "puzzle/idiom_grid_helper.hpp"
+#include "puzzle/idiom_text.hpp"
+
+IdiomManager* IdiomManager::Instance = nullptr;
+
+namespace {
+
+struct IdiomManagerProperties {
+  std::optional<std::string> gridTemplate;
+  JSON_FIELDS(IdiomManagerProperties, gridTemplate)
+};
+
+std::vector<Idiom>& NoIdioms() {
+  static std::vector<Idiom> none;
+  none.clear();
+  return none;
+}
+
+}  // namespace
+
+void IdiomManager::Awake() {
+  if (Instance && Instance != this && !Instance->isDestroyed())
+    engine::Log::Warning("IdiomManager: a second IdiomManager awoke; it replaces the first");
+  Instance = this;
+}
+
+void IdiomManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void IdiomManager::Load(const nlohmann::json& properties) {
+  IdiomManagerProperties p;
+  engine::FromJson(properties, p);
+  if (p.gridTemplate) gridTemplate = *p.gridTemplate;
+}
+
+void IdiomManager::Init() {
+  GridCreate();
+  if (FillManager::Instance)
+    FillManager::Instance->Init();
+  else
+    engine::Log::Error("IdiomManager: there is no FillManager to initialise");
+}
+
+void IdiomManager::GridCreate() {
+  if (!nodes.empty()) return;
+  ColumnCount = end - start;
+  rect = node()->rect();
+  float side = std::min(rect.width, rect.height);
+  float cellSide = side / static_cast<float>(ColumnCount + 1) - 4;
+  nodes.reserve(kPoolSize);
+  for (int x = start; x <= end; ++x) {
+    for (int y = start; y <= end; ++y) {
+      std::string error;
+      auto copy = engine::TemplateLoader::Instantiate(gridTemplate, &error);
+      Grid* cell = copy ? copy->GetComponent<Grid>() : nullptr;
+      if (!cell) {
+        engine::Log::Errorf("IdiomManager: the cell template '{}' gives no Grid{}{}; the board stays empty",
+                            gridTemplate, error.empty() ? "" : ": ", error);
+        for (Grid* made : nodes) made->node()->Destroy();
+        nodes.clear();
+        return;
+      }
+      int id = static_cast<int>(nodes.size());
+      copy->SetName("Grid_" + std::to_string(id));
+      node()->AddChild(std::move(copy));
+      nodes.push_back(cell);
+      cell->Init(id, x, y, cellSide);
+      cell->initPos = IdiomGridHelper::ConvertTileToPos(*cell, x, y);
+      cell->RestPos();
+      cell->node()->SetActive(false);
+    }
+  }
+}
+
+std::string IdiomManager::LevelPath(int file) {
+  return "Data/Level/Level_" + std::to_string(file);
+}
+
+std::string IdiomManager::CheckLevelData(const LevelData& data, const std::vector<Word>& words) {
+  if (data.idioms.empty()) return "it has no idioms";
+  std::map<int, std::string> charOf;  // cell -> character
+  std::map<int, bool> blankOf;        // cell -> blank mark
+  bool anyBlank = false;
+  for (size_t i = 0; i < data.idioms.size(); ++i) {
+    const LevelIdiomData& entry = data.idioms[i];
+    if (entry.idiomId < 0 || static_cast<size_t>(entry.idiomId) >= words.size())
+      return fmt::format("idiom {} has the unknown idiom id {} (the dictionary has {} entries)", i,
+                         entry.idiomId, words.size());
+    const std::string& word = words[static_cast<size_t>(entry.idiomId)].word;
+    std::vector<std::string> chars = IdiomText::SplitChars(word);
+    if (entry.grids.size() != chars.size())
+      return fmt::format("idiom {} ({}) lists {} cells for its {} characters", i, word, entry.grids.size(),
+                         chars.size());
+    if (entry.selectedGrids.size() < entry.grids.size())
+      return fmt::format("idiom {} ({}) has {} blank marks for {} cells", i, word, entry.selectedGrids.size(),
+                         entry.grids.size());
+    std::set<int> seen;
+    bool idiomBlank = false;
+    for (size_t j = 0; j < entry.grids.size(); ++j) {
+      int cell = entry.grids[j];
+      if (cell < 0 || cell >= kPoolSize)
+        return fmt::format("idiom {} ({}) lists the cell {} outside the board (0 to {})", i, word, cell,
+                           kPoolSize - 1);
+      if (!seen.insert(cell).second)
+        return fmt::format("idiom {} ({}) lists the cell {} twice", i, word, cell);
+      bool blank = entry.selectedGrids[j] == 1;
+      idiomBlank = idiomBlank || blank;
+      auto [c, newChar] = charOf.emplace(cell, chars[j]);
+      if (!newChar && c->second != chars[j])
+        return fmt::format("the crossing cell {} is '{}' in one idiom and '{}' in idiom {} ({})", cell,
+                           c->second, chars[j], i, word);
+      auto [b, newBlank] = blankOf.emplace(cell, blank);
+      if (!newBlank && b->second != blank)
+        return fmt::format("the crossing cell {} is a blank in one of its idioms only (idiom {}, {})", cell,
+                           i, word);
+    }
+    // An idiom without a blank is never judged, so the level could never end.
+    if (!idiomBlank) return fmt::format("idiom {} ({}) has no blank", i, word);
+    anyBlank = true;
+  }
+  if (!anyBlank) return "it has no blank";
+  return {};
+}
+
+bool IdiomManager::ReadLevelFile(int file, LevelData& data, std::string& problem) {
+  data = {};
+  std::string path = LevelPath(file);
+  auto text = engine::Resources::LoadText(path);
+  if (!text) {
+    problem = "the file is missing";
+    return false;
+  }
+  auto json = engine::ParseJson(*text, path);
+  if (!json) {
+    problem = "it is not valid JSON";
+    return false;
+  }
+  if (!engine::FromJson(*json, data, path)) {
+    problem = "some of its fields do not have the expected type";
+    return false;
+  }
+  problem = CheckLevelData(data, Generator::Instance->wordsList);
+  return problem.empty();
+}
+
+void IdiomManager::ResetShown() {
+  nodesShow.clear();
+  if (level)
+    for (Idiom& idiom : level->idioms)
+      for (Grid* cell : idiom.grids) cell->Rest();
+}
+
+void IdiomManager::LoadLevel(int number) {
+  if (static_cast<int>(nodes.size()) != kPoolSize) {
+    engine::Log::Errorf("IdiomManager: level {} cannot be loaded before the board's cells exist", number);
+    return;
+  }
+  if (!Generator::Instance) {
+    engine::Log::Errorf(
+        "IdiomManager: level {} cannot be loaded: there is no idiom dictionary (no Generator)", number);
+    return;
+  }
+  const int levelMax = GameplayConstants::levelMax;
+  const int levelNum = GameplayConstants::levelNum;
+  int file = number > levelMax ? engine::Random::Range(levelMax, levelNum) : number;
+  LevelData data;
+  bool playable = false;
+  for (int attempt = 1; attempt <= kMaxLevelAttempts; ++attempt) {
+    std::string problem;
+    if (ReadLevelFile(file, data, problem)) {
+      playable = true;
+      break;
+    }
+    int next = engine::Random::Range(levelMax, levelNum);
+    engine::Log::Errorf("IdiomManager: level file Level_{} (for level {}) cannot be played: {}{}", file,
+                        number, problem,
+                        attempt < kMaxLevelAttempts ? fmt::format("; trying Level_{} instead", next) : "");
+    file = next;
+  }
+
+  ResetShown();
+  if (!playable) {
+    engine::Log::Errorf("IdiomManager: no playable level file found for level {} after {} attempts", number,
+                        kMaxLevelAttempts);
+    level.reset();
+    levelFile = 0;
+    if (FillManager::Instance) FillManager::Instance->CreatWaitSelected({});
+    return;
+  }
+
+  levelFile = file;
+  level = std::make_unique<Level>();
+  level->idioms.resize(data.idioms.size());
+  const Generator& generator = *Generator::Instance;
+  for (size_t i = 0; i < data.idioms.size(); ++i) {
+    const LevelIdiomData& entry = data.idioms[i];
+    Idiom& idiom = level->idioms[i];
+    idiom.wordData = generator.wordsList[static_cast<size_t>(entry.idiomId)];
+    idiom.grids.resize(entry.grids.size());
+    for (size_t j = 0; j < entry.grids.size(); ++j) {
+      Grid* cell = nodes[static_cast<size_t>(entry.grids[j])];
+      if (std::find(nodesShow.begin(), nodesShow.end(), cell) == nodesShow.end()) nodesShow.push_back(cell);
+      idiom.grids[j] = cell;
+      if (entry.selectedGrids[j] == 1) {
+        auto& blanks = level->selectedGrids;
+        if (std::find(blanks.begin(), blanks.end(), cell->id) == blanks.end()) blanks.push_back(cell->id);
+        idiom.selectedChars.push_back(cell->id);
+      }
+    }
+    pushGrid(idiom);
+  }
+  SetCenter();
+  if (FillManager* fill = FillManager::Instance) {
+    fill->CreatWaitSelected(level->selectedGrids);
+    fill->StartFill();
+  } else {
+    engine::Log::Error("IdiomManager: there is no FillManager to play the level");
+  }
+}
+
+void IdiomManager::pushGrid(Idiom& idiom) {
+  idiom.fills.clear();
+  idiom.idiomChars = IdiomText::SplitChars(idiom.wordData.word);
+  for (size_t j = 0; j < idiom.grids.size(); ++j) {
+    idiom.grids[j]->OnFill(idiom.idiomChars[j], &idiom);
+    idiom.grids[j]->SetState(GridState::Static);
+  }
+}
+
+void IdiomManager::NextLevel(int levelId_) {
+  LoadLevel(levelId_);
+}
+
+void IdiomManager::SetCenter() {
+  if (nodesShow.empty()) return;
+  std::stable_sort(nodesShow.begin(), nodesShow.end(),
+                   [](Grid* a, Grid* b) { return a->indexX < b->indexX; });
+  int xmin = nodesShow.front()->indexX, xmax = nodesShow.back()->indexX;
+  std::stable_sort(nodesShow.begin(), nodesShow.end(),
+                   [](Grid* a, Grid* b) { return a->indexY < b->indexY; });
+  int ymin = nodesShow.front()->indexY, ymax = nodesShow.back()->indexY;
+  float w = nodesShow.front()->TileWidth;
+  engine::Vec3 offset{static_cast<float>(xmin + xmax) * 0.5f * w, static_cast<float>(ymin + ymax) * 0.5f * w,
+                      0};
+  for (Grid* cell : nodesShow) cell->SetOffsetPos(offset);
+}
+
+Grid* IdiomManager::GetGridForIndex(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= nodes.size()) return nullptr;
+  return nodes[static_cast<size_t>(index)];
+}
+
+int IdiomManager::GetWordsCount() const {
+  return level ? static_cast<int>(level->idioms.size()) : 0;
+}
+
+std::vector<Idiom>& IdiomManager::GetWords() {
+  return level ? level->idioms : NoIdioms();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The board: a pool of 81 cells (one per board position, made once from the cell template under this
+// component's node, which is the board area), and the loader that turns a level file into shown,
+// labelled, centred cells and hands the blanks to the fill controller.
+//
+// Level numbers up to GameplayConstants::levelMax load their own file "Data/Level/Level_N"; above it,
+// every load draws a file number from [levelMax, levelNum). A file that is missing or cannot be played
+// (not JSON, unknown idiom id, a cell off the board, fewer blank marks than cells, cells that do not
+// match the word, crossing cells that disagree, an idiom without a blank) is logged with its number and
+// another file of that range is drawn instead, a bounded number of times.
+//
+// Template property: "gridTemplate" (default "UI/Grid").
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "puzzle/level.hpp"
+#include "puzzle/level_data.hpp"
+#include "puzzle/word.hpp"
+#include "puzzle/word_char.hpp"
+
+class Grid;
+
+class IdiomManager : public engine::ComponentT<IdiomManager> {
+ public:
+  static constexpr int kPoolSize = 81;
+  // Files tried for one load before giving up (the first one included).
+  static constexpr int kMaxLevelAttempts = 16;
+
+  // The IdiomManager of the running scene; null before its Awake and after its destruction.
+  static IdiomManager* Instance;
+
+  IdiomManager() = default;
+  // A copy has no pool and no level; it builds its own.
+  IdiomManager(const IdiomManager& other) : ComponentT(other), gridTemplate(other.gridTemplate) {}
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Load(const nlohmann::json& properties) override;
+
+  // GridCreate, then FillManager::Init.
+  void Init();
+  // Builds the pool once; nothing when it exists.
+  void GridCreate();
+  // Loads, shows and centres a level, then builds the tray and selects the first blank.
+  void LoadLevel(int level);
+  void NextLevel(int levelId);
+  // Moves the shown cells so that the level sits in the middle of the board.
+  void SetCenter();
+
+  Grid* GetGridForIndex(int index) const;
+  int GetWordsCount() const;
+  // The current level's idioms (empty before the first load).
+  std::vector<Idiom>& GetWords();
+  Level* GetLevel() const { return level.get(); }
+
+  // The path of a level file.
+  static std::string LevelPath(int file);
+  // Why a level file cannot be played against a dictionary of `words`; empty when it can.
+  static std::string CheckLevelData(const LevelData& data, const std::vector<Word>& words);
+
+  engine::Rect rect;
+  std::vector<Grid*> nodes;
+  std::vector<Grid*> nodesShow;
+  int ColumnCount = 0;
+  std::string gridTemplate = "UI/Grid";
+  std::unique_ptr<Level> level;
+  int start = -4;
+  int end = 4;
+  // The file the current level came from (0 before the first load or when none could be played).
+  int levelFile = 0;
+  // For the generated-level path (crossword generator).
+  std::vector<std::shared_ptr<WordChar>> charsList;
+  std::vector<Word> words;
+  int many = 0;
+  int levelId = 1;
+  int spaceNum = 0;
+
+ private:
+  // Reads and checks one file; the reason it cannot be played goes to `problem`.
+  static bool ReadLevelFile(int file, LevelData& data, std::string& problem);
+  void ResetShown();
+  void pushGrid(Idiom& idiom);
+};
