@@ -175,8 +175,12 @@ bool Engine::LoadScene(const std::string& name) {
     return false;
   }
   for (auto& step : it->second.loadSteps) step();
-  if (!it->second.build) return false;
-  ReplaceScene(it->second.build(), name);
+  auto root = it->second.build ? it->second.build() : nullptr;
+  if (!root) {
+    Log::Error("scene '" + name + "' built nothing; the running scene stays");
+    return false;
+  }
+  ReplaceScene(std::move(root), name);
   return true;
 }
 

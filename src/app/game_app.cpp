@@ -1,0 +1,226 @@
+#include "app/game_app.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/engine_test_scene.hpp"
+#include "app/scenes.hpp"
+#include "app/script_runner.hpp"
+#include "app/window_input.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_classes.hpp"
+#include "engine/core/class_registry.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/offscreen_renderer.hpp"
+#include "engine/render/render_classes.hpp"
+#include "engine/render/text.hpp"
+#include "engine/render/window_renderer.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/store/kv_store.hpp"
+#include "engine/ui/ui_classes.hpp"
+#include "util/util_classes.hpp"
+
+namespace app {
+namespace fs = std::filesystem;
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "idiom-ladder";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local/share/idiom-ladder";
+  return fs::path("idiom-ladder-data");
+}
+
+fs::path DefaultResourcesDir(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0 ? argv0 : ".", ec);
+  return exe.parent_path().parent_path() / "resources";
+}
+
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0;
+  std::istringstream in(text);
+  if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return std::nullopt;
+  if (w < 120 || h < 120 || w > 8192 || h > 8192) return std::nullopt;
+  return std::make_pair(w, h);
+}
+
+bool DisplayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+void RegisterAllClasses() {
+  auto& registry = engine::ClassRegistry::Get();
+  engine::RegisterEngineCoreClasses(registry);
+  engine::RegisterEngineRenderClasses(registry);
+  engine::RegisterEngineUiClasses(registry);
+  engine::RegisterEngineAudioClasses(registry);
+  RegisterUtilClasses(registry);
+  registry.Register<EngineTestScene>("app", "EngineTestScene");
+}
+
+namespace {
+
+void NoDisplayMessage(const std::string& why) {
+  std::cerr << "idiom-ladder: cannot open a window (" << why
+            << "). To play without a window: idiom-ladder --headless --frames 120 --screenshot shot.png\n";
+}
+
+std::string NodeText(const engine::Node* node) {
+  if (!node) return {};
+  if (auto* t = node->GetComponent<engine::Text>()) return t->text();
+  if (auto* t = node->GetComponentInChildren<engine::Text>()) return t->text();
+  return {};
+}
+
+void AddHeadlessCommands(ScriptRunner& runner, engine::Engine& engine, engine::OffscreenRenderer& renderer) {
+  runner.AddCommand("expect-text", [&engine](const std::string& arg) -> std::string {
+    size_t space = arg.find(' ');
+    if (space == std::string::npos) return "expect-text needs a node path and a text";
+    std::string path = arg.substr(0, space), expected = arg.substr(space + 1);
+    engine::Node* node = engine.Find(path);
+    if (!node) return "no node at '" + path + "'";
+    std::string actual = NodeText(node);
+    if (actual != expected) return "'" + path + "' shows '" + actual + "', expected '" + expected + "'";
+    return {};
+  });
+  runner.AddCommand("screenshot", [&engine, &renderer](const std::string& file) -> std::string {
+    if (file.empty()) return "screenshot needs a file name";
+    std::error_code ec;
+    if (fs::path(file).has_parent_path()) fs::create_directories(fs::path(file).parent_path(), ec);
+    renderer.RenderFrame(engine.roots());
+    if (!renderer.SavePNG(file)) return "cannot write '" + file + "'";
+    engine::Log::Info("screenshot written: " + file);
+    return {};
+  });
+}
+
+int RunHeadless(const Options& options, engine::Engine& engine) {
+  auto renderer = std::make_unique<engine::OffscreenRenderer>(engine::SdlRenderer::kDefaultCanvas, 0.5f);
+  if (!renderer->ok()) {
+    std::cerr << "idiom-ladder: the offscreen renderer could not start: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  engine::OffscreenRenderer& offscreen = *renderer;
+  engine::Platform::SetScreenSize(offscreen.width(), offscreen.height());
+  engine.SetRenderer(std::move(renderer));
+  ScriptRunner runner(engine, 1.f / 60.f);
+  AddHeadlessCommands(runner, engine, offscreen);
+  AddGameCommands(runner, engine);
+
+  std::vector<ScriptLine> lines;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script);
+    if (!in) {
+      std::cerr << "idiom-ladder: cannot read the script '" << options.script << "'\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    lines = ScriptRunner::Parse(text.str());
+  }
+  int frames = options.frames >= 0 ? options.frames : (lines.empty() ? 1 : 0);
+  runner.RunFrames(frames);
+  std::string error;
+  if (!runner.Run(lines, error)) {
+    std::cerr << "idiom-ladder: script " << options.script << ": " << error << "\n";
+    return 3;
+  }
+  if (!options.screenshot.empty()) {
+    std::vector<ScriptLine> shot{{0, "screenshot", options.screenshot}};
+    if (!runner.Run(shot, error)) {
+      std::cerr << "idiom-ladder: " << error << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int RunWindow(const Options& options, engine::Engine& engine) {
+  engine::WindowOptions wo;
+  wo.title = "成语登科 · Idiom Ladder";
+  wo.width = options.windowWidth;
+  wo.height = options.windowHeight;
+  auto window = engine::WindowRenderer::Create(wo);
+  if (!window || !window->ok()) {
+    NoDisplayMessage(std::string("the display refused: ") + SDL_GetError());
+    return 2;
+  }
+  engine::WindowRenderer& renderer = *window;
+  engine.SetRenderer(std::move(window));
+  WindowInput input(engine, renderer);
+  SDL_StartTextInput();
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  while (!input.quitRequested()) {
+    input.PollEvents();
+    auto now = clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Step(std::min(dt, 0.1f));  // a long stall (window dragged) is not replayed as one jump
+    // With vsync the present paces the loop; without it, sleep to the target frame rate.
+    if (engine.targetFrameRate > 0) {
+      float budget = 1.f / engine.targetFrameRate;
+      float spent = std::chrono::duration<float>(clock::now() - now).count();
+      if (spent < budget * 0.5f) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.f * 0.9f));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  if (!options.headless && !DisplayAvailable()) {
+    NoDisplayMessage("DISPLAY and WAYLAND_DISPLAY are not set");
+    return 2;
+  }
+  fs::path dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::error_code ec;
+  if (!fs::is_directory(options.resources, ec)) {
+    std::cerr << "idiom-ladder: the resources folder '" << options.resources.string()
+              << "' does not exist (give it with --resources)\n";
+    return 2;
+  }
+  engine::Resources::SetRoot(options.resources);
+  fs::create_directories(dataDir, ec);
+  engine::KeyValueStore store;
+  if (!store.Open(dataDir / "prefs.db"))
+    engine::Log::Error("the save folder '" + dataDir.string() +
+                       "' cannot be written; progress is kept in memory only");
+  engine::KeyValueStore::SetDefault(&store);
+  engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
+
+  RegisterAllClasses();
+  engine::Audio::Init(!options.headless);
+  int status = 0;
+  {
+    engine::Engine engine;
+    engine.AddEndOfFrameHook([&store] { store.Commit(); });
+    RegisterScenes(engine);
+    std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+    if (!engine.LoadScene(first)) {
+      std::cerr << "idiom-ladder: the scene '" << first << "' could not be built\n";
+      status = 1;
+    } else {
+      status = options.headless ? RunHeadless(options, engine) : RunWindow(options, engine);
+    }
+  }
+  engine::Audio::Shutdown();
+  store.Commit();
+  engine::KeyValueStore::SetDefault(nullptr);
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#include "app/window_input.hpp"
+
+#include <SDL.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/ui/input_field.hpp"
+#include "util/android_bridge.hpp"
+
+namespace app {
+
+void WindowInput::PollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          mouseDown_ = true;
+          engine_.PostPointer({engine::PointerEventType::Down,
+                               renderer_.WindowToCanvas({float(e.button.x), float(e.button.y)})});
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+          mouseDown_ = false;
+          engine_.PostPointer({engine::PointerEventType::Up,
+                               renderer_.WindowToCanvas({float(e.button.x), float(e.button.y)})});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+          engine_.PostPointer({engine::PointerEventType::Move,
+                               renderer_.WindowToCanvas({float(e.motion.x), float(e.motion.y)})});
+        break;
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        engine::PointerEvent p{engine::PointerEventType::Scroll,
+                               renderer_.WindowToCanvas({float(x), float(y)})};
+        p.scroll = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        engine_.PostPointer(p);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Touch positions are 0..1 of the window.
+        int w = 0, h = 0;
+        if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
+        engine::Vec2 canvas = renderer_.WindowToCanvas({e.tfinger.x * w, e.tfinger.y * h});
+        auto type = e.type == SDL_FINGERDOWN ? engine::PointerEventType::Down
+                    : e.type == SDL_FINGERUP ? engine::PointerEventType::Up
+                                             : engine::PointerEventType::Move;
+        engine_.PostPointer({type, canvas, 0, static_cast<int>(e.tfinger.fingerId)});
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (auto* field = engine::InputField::Focused()) field->InsertText(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (auto* field = engine::InputField::Focused()) {
+          if (e.key.keysym.sym == SDLK_BACKSPACE) field->Backspace();
+          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) field->Submit();
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          if (!hadFocus_) AndroidBridge::Get().NotifyForeground();
+          hadFocus_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          hadFocus_ = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          engine::Platform::SetScreenSize(e.window.data1, e.window.data2);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace app
