@@ -75,7 +75,8 @@ Node* NodeRef::Resolve(const Node* owner, bool report) {
     found = const_cast<Node*>(owner);
   } else if (!path_.empty()) {
     found = owner->Find(path_);
-    if (!found && report && !reported_) {
+    // Only a tree in the running world is complete: before that a missing child may still come.
+    if (!found && report && !reported_ && owner->isLive()) {
       ReportMissingReference(owner, path_, {});
       reported_ = true;
     }

@@ -28,14 +28,15 @@ class NodeRef {
   void Set(const Node* owner, Node* node);
 
   // The node: the one set, else the one at the path below `owner` (kept once found). Null when there is
-  // none; a path that names no node is reported once as a load error when `report` is set.
+  // none; a path that names no node is reported once as a load error when `report` is set and the owner
+  // is in the running world (before that its tree may still be being built).
   Node* Resolve(const Node* owner, bool report = true);
   // A component of the resolved node; a node without one is reported once as a load error.
   template <class T>
   T* ResolveComponent(const Node* owner, bool report = true) {
     Node* n = Resolve(owner, report);
     T* c = n ? n->template GetComponent<T>() : nullptr;
-    if (n && !c && report && !reportedComponent_) {
+    if (n && !c && report && !reportedComponent_ && owner->isLive()) {
       ReportMissingReference(owner, path_.empty() ? std::string_view{} : std::string_view(path_),
                              ComponentClassName(typeid(T)));
       reportedComponent_ = true;
