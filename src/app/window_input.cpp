@@ -9,6 +9,16 @@
 #include "util/android_bridge.hpp"
 
 namespace app {
+namespace {
+// SDL's renderer already reports mouse positions in logical (canvas) pixels, y down, letterbox
+// removed; touch positions come as 0..1 of the logical canvas.
+engine::Vec2 MouseToCanvas(const engine::SdlRenderer& r, int x, int y) {
+  return {static_cast<float>(x), r.canvasSize().y - static_cast<float>(y)};
+}
+engine::Vec2 TouchToCanvas(const engine::SdlRenderer& r, float x, float y) {
+  return {x * r.canvasSize().x, (1.f - y) * r.canvasSize().y};
+}
+}  // namespace
 
 void WindowInput::PollEvents() {
   SDL_Event e;
@@ -20,21 +30,21 @@ void WindowInput::PollEvents() {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           mouseDown_ = true;
-          engine_.PostPointer({engine::PointerEventType::Down,
-                               renderer_.WindowToCanvas({float(e.button.x), float(e.button.y)})});
+          engine_.PostPointer(
+              {engine::PointerEventType::Down, MouseToCanvas(renderer_, e.button.x, e.button.y)});
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
           mouseDown_ = false;
-          engine_.PostPointer({engine::PointerEventType::Up,
-                               renderer_.WindowToCanvas({float(e.button.x), float(e.button.y)})});
+          engine_.PostPointer(
+              {engine::PointerEventType::Up, MouseToCanvas(renderer_, e.button.x, e.button.y)});
         }
         break;
       case SDL_MOUSEMOTION:
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          engine_.PostPointer({engine::PointerEventType::Move,
-                               renderer_.WindowToCanvas({float(e.motion.x), float(e.motion.y)})});
+          engine_.PostPointer(
+              {engine::PointerEventType::Move, MouseToCanvas(renderer_, e.motion.x, e.motion.y)});
         break;
       case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
@@ -48,10 +58,7 @@ void WindowInput::PollEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        // Touch positions are 0..1 of the window.
-        int w = 0, h = 0;
-        if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
-        engine::Vec2 canvas = renderer_.WindowToCanvas({e.tfinger.x * w, e.tfinger.y * h});
+        engine::Vec2 canvas = TouchToCanvas(renderer_, e.tfinger.x, e.tfinger.y);
         auto type = e.type == SDL_FINGERDOWN ? engine::PointerEventType::Down
                     : e.type == SDL_FINGERUP ? engine::PointerEventType::Up
                                              : engine::PointerEventType::Move;
