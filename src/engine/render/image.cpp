@@ -232,8 +232,9 @@ void Image::Load(const nlohmann::json& properties) {
       SetBorder({b[0], b[1], b[2], b[3]});
   }
   ImageType type = type_;
+  // In a template "type" names the component's class, so the image's own type is "imageType".
   reader.ReadEnum(
-      "type", type,
+      reader.Has("imageType") ? "imageType" : "type", type,
       {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
   SetType(type);
   FillMethod method = fillMethod_;

@@ -14,7 +14,7 @@
 //   "sprite":         resource path ("Sprites/test/seal")
 //   "spriteSize":     [w, h]  rasterise an SVG at this size (default: the size it declares)
 //   "spriteBorder":   [left, bottom, right, top]  9-slice border in sprite units
-//   "type":           "Simple" | "Sliced" | "Filled"
+//   "imageType":      "Simple" | "Sliced" | "Filled" (in a template "type" is the component's class)
 //   "fillCenter":     true/false (Sliced: draw the middle; default true)
 //   "fillMethod":     "Horizontal" | "Vertical" | "Radial360"
 //   "fillOrigin":     Horizontal "Left"|"Right", Vertical "Bottom"|"Top",

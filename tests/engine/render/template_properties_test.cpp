@@ -62,6 +62,11 @@ TEST_F(TemplatePropertiesTest, ImageReadsEveryKey) {
   img->Load(nlohmann::json::parse(R"({"fillMethod": "Vertical", "fillOrigin": 1})"));
   EXPECT_EQ(img->fillOrigin(), static_cast<int>(OriginVertical::Top));
 
+  // Templates name the image type "imageType": their "type" key is the component's class.
+  img->Load(nlohmann::json::parse(R"({"imageType": "Sliced"})"));
+  EXPECT_EQ(img->type(), ImageType::Sliced);
+  img->Load(nlohmann::json::parse(R"({"imageType": "Filled"})"));
+
   // Bad values are logged and leave sound settings.
   Log::ClearHistory();
   img->Load(
