@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/engine_test_scene.hpp"
+#include "app/rating_prompt.hpp"
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_input.hpp"
@@ -68,6 +69,7 @@ void RegisterAllClasses() {
   engine::RegisterEngineAudioClasses(registry);
   RegisterUtilClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
+  registry.Register<RatingPrompt>("app", "RatingPrompt");
 }
 
 namespace {
@@ -209,6 +211,7 @@ int Run(const Options& options) {
     engine::Engine engine;
     engine.AddEndOfFrameHook([&store] { store.Commit(); });
     RegisterScenes(engine);
+    int ratingListener = RatingPrompt::Install(engine);
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
     if (!engine.LoadScene(first)) {
       std::cerr << "idiom-ladder: the scene '" << first << "' could not be built\n";
@@ -216,6 +219,7 @@ int Run(const Options& options) {
     } else {
       status = options.headless ? RunHeadless(options, engine) : RunWindow(options, engine);
     }
+    RatingPrompt::Uninstall(ratingListener);
   }
   engine::Audio::Shutdown();
   store.Commit();
