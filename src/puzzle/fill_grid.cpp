@@ -35,10 +35,10 @@ void FillGrid::OnFill(int id_, const std::string& c) {
   isUsed = true;
 }
 
-void FillGrid::Rest() {
+void FillGrid::Rest(bool hide) {
   id = 0;
   wordChar.clear();
   if (word) word->SetText("");
   isUsed = false;
-  node()->SetActive(false);
+  if (hide) node()->SetActive(false);
 }

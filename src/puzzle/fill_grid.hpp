@@ -24,8 +24,8 @@ class FillGrid : public engine::ComponentT<FillGrid> {
 
   // Made for blank `id`, showing `c`, in use by the current level.
   void OnFill(int id, const std::string& c);
-  // Back to the pool: id 0, no text, not in use, hidden.
-  void Rest();
+  // Back to the pool: id 0, no text, not in use, hidden (or left shown when it is taken again at once).
+  void Rest(bool hide = true);
 
   int id = 0;
   engine::Text* word = nullptr;

@@ -102,7 +102,8 @@ void FillManager::CreatWaitSelected(std::vector<int> blankIds) {
   SetLayoutEnabled(true);
   PuzzleHooks::GoldRestData();
   curSelectedGrids = nullptr;
-  for (FillGrid* candidate : fillNodes) candidate->Rest();
+  // The first buttons of the pool are taken again below: they may stay shown.
+  for (size_t i = 0; i < fillNodes.size(); ++i) fillNodes[i]->Rest(i >= blankIds.size());
   selectedGrids.clear();
 
   std::reverse(blankIds.begin(), blankIds.end());
@@ -115,11 +116,13 @@ void FillManager::CreatWaitSelected(std::vector<int> blankIds) {
       continue;
     }
     FillGrid* candidate = TakeCandidate();
-    if (!candidate) return;
+    if (!candidate) break;
     selectedGrids.push_back(cell);
     candidate->OnFill(cell->id, cell->wordChar);
     cell->OnBlank();
   }
+  for (FillGrid* candidate : fillNodes)
+    if (!candidate->isUsed && candidate->node()->activeSelf()) candidate->node()->SetActive(false);
   StartCoroutine(HoldLayout());
 }
 

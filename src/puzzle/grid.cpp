@@ -217,7 +217,7 @@ void Grid::RestFill() {
   if (word) word->SetText("");
 }
 
-void Grid::Rest() {
+void Grid::Rest(bool hide) {
   fillId = -1;
   isRight = false;
   if (word) word->SetText("");
@@ -236,7 +236,7 @@ void Grid::Rest() {
     back->SetColor(engine::Color::White());
     back->node()->SetActive(false);
   }
-  node()->SetActive(false);
+  if (hide) node()->SetActive(false);
 }
 
 void Grid::OnClick() {

@@ -64,8 +64,10 @@ class Grid : public engine::ComponentT<Grid> {
   void SuccessAnimation();
   // Takes the placed candidate back to the tray.
   void RestFill();
-  // Clears the cell between levels: no candidate, no idioms, home position, hidden.
-  void Rest();
+  // Clears the cell between levels: no candidate, no idioms, home position, hidden. A cell the next
+  // level shows again at once may stay shown (`hide` false), which spares its controls a disable and
+  // enable.
+  void Rest(bool hide = true);
   // The tap: only a blank reacts; a placed candidate is taken back and the cell becomes selected.
   void OnClick();
 

@@ -1,9 +1,9 @@
 #include "puzzle/idiom_manager.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
-#include <set>
+#include <cstdint>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -95,8 +95,9 @@ std::string IdiomManager::LevelPath(int file) {
 
 std::string IdiomManager::CheckLevelData(const LevelData& data, const std::vector<Word>& words) {
   if (data.idioms.empty()) return "it has no idioms";
-  std::map<int, std::string> charOf;  // cell -> character
-  std::map<int, bool> blankOf;        // cell -> blank mark
+  std::array<std::string, kPoolSize> charOf;  // cell -> character ("" while no idiom has claimed it)
+  std::array<int8_t, kPoolSize> blankOf;      // cell -> blank mark (-1 while unclaimed)
+  blankOf.fill(-1);
   bool anyBlank = false;
   for (size_t i = 0; i < data.idioms.size(); ++i) {
     const LevelIdiomData& entry = data.idioms[i];
@@ -111,23 +112,27 @@ std::string IdiomManager::CheckLevelData(const LevelData& data, const std::vecto
     if (entry.selectedGrids.size() < entry.grids.size())
       return fmt::format("idiom {} ({}) has {} blank marks for {} cells", i, word, entry.selectedGrids.size(),
                          entry.grids.size());
-    std::set<int> seen;
     bool idiomBlank = false;
     for (size_t j = 0; j < entry.grids.size(); ++j) {
       int cell = entry.grids[j];
       if (cell < 0 || cell >= kPoolSize)
         return fmt::format("idiom {} ({}) lists the cell {} outside the board (0 to {})", i, word, cell,
                            kPoolSize - 1);
-      if (!seen.insert(cell).second)
-        return fmt::format("idiom {} ({}) lists the cell {} twice", i, word, cell);
-      bool blank = entry.selectedGrids[j] == 1;
+      for (size_t k = 0; k < j; ++k)
+        if (entry.grids[k] == cell)
+          return fmt::format("idiom {} ({}) lists the cell {} twice", i, word, cell);
+      const size_t at = static_cast<size_t>(cell);
+      const bool blank = entry.selectedGrids[j] == 1;
       idiomBlank = idiomBlank || blank;
-      auto [c, newChar] = charOf.emplace(cell, chars[j]);
-      if (!newChar && c->second != chars[j])
+      if (blankOf[at] < 0) {
+        charOf[at] = chars[j];
+        blankOf[at] = blank ? 1 : 0;
+        continue;
+      }
+      if (charOf[at] != chars[j])
         return fmt::format("the crossing cell {} is '{}' in one idiom and '{}' in idiom {} ({})", cell,
-                           c->second, chars[j], i, word);
-      auto [b, newBlank] = blankOf.emplace(cell, blank);
-      if (!newBlank && b->second != blank)
+                           charOf[at], chars[j], i, word);
+      if ((blankOf[at] == 1) != blank)
         return fmt::format("the crossing cell {} is a blank in one of its idioms only (idiom {}, {})", cell,
                            i, word);
     }
@@ -160,11 +165,15 @@ bool IdiomManager::ReadLevelFile(int file, LevelData& data, std::string& problem
   return problem.empty();
 }
 
-void IdiomManager::ResetShown() {
+void IdiomManager::ResetShown(const LevelData* next) {
   nodesShow.clear();
-  if (level)
-    for (Idiom& idiom : level->idioms)
-      for (Grid* cell : idiom.grids) cell->Rest();
+  if (!level) return;
+  std::array<bool, kPoolSize> reused{};
+  if (next)
+    for (const LevelIdiomData& entry : next->idioms)
+      for (int cell : entry.grids) reused[static_cast<size_t>(cell)] = true;
+  for (Idiom& idiom : level->idioms)
+    for (Grid* cell : idiom.grids) cell->Rest(!reused[static_cast<size_t>(cell->id)]);
 }
 
 void IdiomManager::LoadLevel(int number) {
@@ -195,7 +204,7 @@ void IdiomManager::LoadLevel(int number) {
     file = next;
   }
 
-  ResetShown();
+  ResetShown(playable ? &data : nullptr);
   if (!playable) {
     engine::Log::Errorf("IdiomManager: no playable level file found for level {} after {} attempts", number,
                         kMaxLevelAttempts);

@@ -81,6 +81,7 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
  private:
   // Reads and checks one file; the reason it cannot be played goes to `problem`.
   static bool ReadLevelFile(int file, LevelData& data, std::string& problem);
-  void ResetShown();
+  // Resets the previous level's cells; those the next level uses (when given) stay shown.
+  void ResetShown(const LevelData* next);
   void pushGrid(Idiom& idiom);
 };
