@@ -15,8 +15,8 @@
 #include "engine/render/render_classes.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/resources/template.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/ui/grid_layout_group.hpp"
+#include "engine/ui/ui_classes.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/fill_grid.hpp"
 #include "puzzle/fill_manager.hpp"
@@ -63,7 +63,7 @@ struct Game {
     engine::Log::SetHistoryLimit(0);
     auto& registry = engine::ClassRegistry::Get();
     engine::RegisterEngineRenderClasses(registry);
-    if (!registry.Find("Button")) registry.Register<engine::Button>("engine", "engine.Button");
+    engine::RegisterEngineUiClasses(registry);
     RegisterPuzzleClasses(registry);
     engine::Random::InitState(7);
     GameplayConstants::Reset();
@@ -73,10 +73,13 @@ struct Game {
     PuzzleHooks::playSound = [](const std::string&) {};
     PuzzleHooks::showGameEndWindow = [this](const GameEndWindowData&) { ended = true; };
 
-    auto canvas = std::make_unique<engine::Node>("Canvas");
-    canvas->SetPivot({0, 0});
-    canvas->SetAnchors({0, 0}, {0, 0});
-    canvas->SetSizeDelta({1080, 1920});
+    // The scene root is the 1080 x 1920 canvas (origin bottom-left), as the game's scenes are.
+    auto scene = std::make_unique<engine::Node>("PuzzleScene");
+    scene->SetPivot({0, 0});
+    scene->SetSizeDelta({1080, 1920});
+    engine::Node* canvas = scene->CreateChild("Canvas");
+    canvas->SetAnchors({0, 0}, {1, 1});
+    canvas->SetSizeDelta({0, 0});
     canvas->CreateChild("Generator")->AddComponent<Generator>();
     engine::Node* board = canvas->CreateChild("Board");
     board->SetAnchoredPosition({0, 200});
@@ -89,7 +92,7 @@ struct Game {
     layout->constraint = engine::GridConstraint::FixedColumnCount;
     layout->constraintCount = 6;
     tray->AddComponent<FillManager>();
-    world.sceneRoot()->AddChild(std::move(canvas));
+    world.SetScene(std::move(scene));
     IdiomManager::Instance->Init();
   }
   ~Game() { PuzzleHooks::Reset(); }

@@ -23,6 +23,7 @@
 #include "engine/resources/resources.hpp"
 #include "engine/resources/template.hpp"
 #include "engine/ui/grid_layout_group.hpp"
+#include "engine/ui/ui_classes.hpp"
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/fill_grid.hpp"
@@ -33,7 +34,6 @@
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
 #include "puzzle/puzzle_hooks.hpp"
-#include "puzzle_ui_classes.hpp"
 
 namespace puzzle_test {
 
@@ -60,7 +60,7 @@ class PuzzleFixture : public ::testing::Test {
     engine::TemplateLoader::ClearCache();
 
     engine::RegisterEngineRenderClasses(engine::ClassRegistry::Get());
-    RegisterUiClassesForTests(engine::ClassRegistry::Get());
+    engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
     RegisterPuzzleClasses(engine::ClassRegistry::Get());
     engine::Log::SetConsoleLevel(engine::LogType::Error);
     engine::Log::SetHistoryLimit(5000);
@@ -99,10 +99,13 @@ class PuzzleFixture : public ::testing::Test {
   // The canvas: the dictionary owner, the 1000 x 1000 board and the tray (six columns) below it; then
   // the board's pool and the tray are made.
   void Build() {
-    auto canvas = std::make_unique<engine::Node>("Canvas");
-    canvas->SetPivot({0, 0});
-    canvas->SetAnchors({0, 0}, {0, 0});
-    canvas->SetSizeDelta({1080, 1920});
+    // The scene root is the 1080 x 1920 canvas (origin bottom-left), as the game's scenes are.
+    auto scene = std::make_unique<engine::Node>("PuzzleScene");
+    scene->SetPivot({0, 0});
+    scene->SetSizeDelta({1080, 1920});
+    engine::Node* canvas = scene->CreateChild("Canvas");
+    canvas->SetAnchors({0, 0}, {1, 1});
+    canvas->SetSizeDelta({0, 0});
     canvas->CreateChild("Generator")->AddComponent<Generator>();
     engine::Node* board = canvas->CreateChild("Board");
     board->SetAnchoredPosition({0, 200});
@@ -117,7 +120,7 @@ class PuzzleFixture : public ::testing::Test {
     layout->spacing = {10, 10};
     layout->childAlignment = engine::TextAnchor::UpperCenter;
     tray->AddComponent<FillManager>();
-    world->sceneRoot()->AddChild(std::move(canvas));
+    world->SetScene(std::move(scene));
     board_ = IdiomManager::Instance;
     fill_ = FillManager::Instance;
     ASSERT_NE(board_, nullptr);
