@@ -68,9 +68,9 @@ void Grid::Init(int id_, int indexX_, int indexY_, float width) {
   indexX = indexX_;
   indexY = indexY_;
   node()->SetSize({width, width});
-  engine::Vec2 size = node()->size();
-  TileWidth = size.x;
-  TileHeight = size.y;
+  rect = node()->rect();
+  TileWidth = rect.width;
+  TileHeight = rect.height;
   if (onclick && !tapRegistered_) {
     tapRegistered_ = true;
     onclick->onClick.AddListener([this] { OnClick(); });

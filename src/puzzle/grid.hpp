@@ -80,6 +80,7 @@ class Grid : public engine::ComponentT<Grid> {
   engine::Button* onclick = nullptr;
   std::vector<std::string> fillSprites{"", "", ""};
   engine::Color Default = engine::Color::Black();
+  engine::Rect rect;
   int id = 0;
   int indexX = 0;
   int indexY = 0;

@@ -45,6 +45,22 @@ TEST_F(FillPlayTest, FirstSelectionIsTheBlankNearestTheTopLeftCornerWhateverTheS
               tiedFirsts == std::set<int>({33}));
 }
 
+TEST_F(FillPlayTest, TrayCellsAreSizedByTheTrayHeightOnWideScreensAndByItsColumnsOtherwise) {
+  struct Case {
+    int width, height;
+    float side;
+  };
+  // The tray is 1000 x 420 with six columns.
+  for (Case c : {Case{1080, 1920, 1000.f / 6 - 5}, Case{1080, 1458, 420.f / 3 - 5},
+                 Case{1080, 1400, 420.f / 3 - 5}, Case{1080, 1500, 1000.f / 6 - 5}}) {
+    engine::Platform::SetScreenSize(c.width, c.height);
+    fill_->Init();
+    EXPECT_NEAR(fill_->fillLayout->cellSize.x, c.side, 1e-3) << c.width << "x" << c.height;
+    EXPECT_NEAR(fill_->fillLayout->cellSize.y, c.side, 1e-3) << c.width << "x" << c.height;
+  }
+  EXPECT_FLOAT_EQ(fill_->waitOver, 1.0f);
+}
+
 TEST_F(FillPlayTest, WrongCandidateIsAcceptedSilentlyWhileItsIdiomIsIncomplete) {
   Load(1);
   Place(30);  // 事 into 23 (一)
