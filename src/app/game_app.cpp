@@ -115,7 +115,9 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
     return 1;
   }
   engine::OffscreenRenderer& offscreen = *renderer;
-  engine::Platform::SetScreenSize(offscreen.width(), offscreen.height());
+  // The canvas is letterboxed into any output, so the game's "screen" is always the canvas.
+  engine::Platform::SetScreenSize(static_cast<int>(offscreen.canvasSize().x),
+                                  static_cast<int>(offscreen.canvasSize().y));
   engine.SetRenderer(std::move(renderer));
   ScriptRunner runner(engine, 1.f / 60.f);
   AddHeadlessCommands(runner, engine, offscreen);
@@ -160,6 +162,9 @@ int RunWindow(const Options& options, engine::Engine& engine) {
     return 2;
   }
   engine::WindowRenderer& renderer = *window;
+  // The canvas is letterboxed into any window size, so the game's "screen" is always the canvas.
+  engine::Platform::SetScreenSize(static_cast<int>(renderer.canvasSize().x),
+                                  static_cast<int>(renderer.canvasSize().y));
   engine.SetRenderer(std::move(window));
   WindowInput input(engine, renderer);
   SDL_StartTextInput();

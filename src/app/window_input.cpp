@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/core/engine.hpp"
-#include "engine/platform/platform.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/ui/input_field.hpp"
 #include "util/android_bridge.hpp"
@@ -80,8 +79,6 @@ void WindowInput::PollEvents() {
           hadFocus_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           hadFocus_ = false;
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          engine::Platform::SetScreenSize(e.window.data1, e.window.data2);
         }
         break;
       default:
