@@ -1,5 +1,8 @@
 #include "player/text_format.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -76,11 +79,7 @@ std::string Plain(const FormatArg::Value& v) {
 std::string FixedDecimals(double x, int decimals) {
   if (std::isnan(x)) return "NaN";
   if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-  int n = std::snprintf(nullptr, 0, "%.*f", decimals, x);
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), "%.*f", decimals, x);
-  out.resize(static_cast<size_t>(n));
-  return out;
+  return fmt::format("{:.{}f}", x, std::clamp(decimals, 0, 99));
 }
 
 // One "{N:spec}" argument with a format; nullopt when the format does not apply to this kind of value.

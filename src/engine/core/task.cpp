@@ -173,9 +173,11 @@ void TaskScheduler::Stop(const std::shared_ptr<detail::TaskState>& s) {
 }
 
 void TaskScheduler::StopHost(const Component* host) {
-  auto list = tasks_;
-  for (auto& s : list)
+  // By index and by value: stopping a task runs its frame's destructors, which may start new tasks.
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    std::shared_ptr<detail::TaskState> s = tasks_[i];
     if (s->host == host && !s->done) Stop(s);
+  }
 }
 
 void TaskScheduler::Sweep() {
