@@ -1,9 +1,11 @@
 #include "engine/core/log.hpp"
 
+#include <execinfo.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <thread>
@@ -35,6 +37,20 @@ spdlog::logger& Logger() {
     s.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
   }
   return *s.logger;
+}
+
+// The calling stack, one frame a line, for error messages (the error report sends it along).
+std::string StackTrace() {
+  void* frames[32];
+  int n = backtrace(frames, 32);
+  char** names = backtrace_symbols(frames, n);
+  std::string out;
+  for (int i = 2; i < n; ++i) {  // skip this function and Log::Write
+    out += names ? names[i] : "?";
+    out += '\n';
+  }
+  std::free(names);
+  return out;
 }
 
 void Notify(const LogMessage& message) {
@@ -72,7 +88,7 @@ void Log::Write(LogType type, std::string_view text) {
       logger.error("{}", text);
       break;
   }
-  LogMessage message{std::string(text), {}, type};
+  LogMessage message{std::string(text), type == LogType::Error ? StackTrace() : std::string(), type};
   bool main = IsMainThread();
   {
     auto& s = State();

@@ -42,6 +42,8 @@ TEST(LogTest, ListenersGetMainThreadMessagesAtOnceAndOthersNextFrame) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].text, "from worker");
   EXPECT_EQ(got[1].type, LogType::Error);
+  EXPECT_FALSE(got[1].stackTrace.empty());  // errors carry where they came from
+  EXPECT_TRUE(got[0].stackTrace.empty());
   Log::RemoveListener(id);
   Log::Info("unheard");
   EXPECT_EQ(got.size(), 2u);
