@@ -25,6 +25,7 @@ bool Generator::LoadDictionary(std::string_view path) {
   auto text = engine::Resources::LoadText(path);
   if (!text) {
     engine::Log::Errorf("Generator: the idiom dictionary '{}' is missing; no level can be played", path);
+    PreProcess();
     return false;
   }
   bool ok = engine::FromJsonText(*text, idioms, path);
@@ -39,6 +40,7 @@ bool Generator::LoadDictionary(std::string_view path) {
           count);
     wordsList.push_back(Word{static_cast<int>(i), word, {}});
   }
+  PreProcess();
   return ok;
 }
 
