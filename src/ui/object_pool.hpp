@@ -1,0 +1,45 @@
+#pragma once
+// A pool of instances of one template, kept as idle (inactive) children of the pool's node and handed
+// out instead of being made and destroyed for every use.
+//
+//   Node* player = pool->GetObject();     // active, a child of the pool
+//   pool->ReturnObject(player);           // inactive again, ready for the next GetObject
+//
+// Start makes initialSize instances. Each carries a PooledObject pointing back at the pool. The
+// template is a resource path (template key "prefab") or a node handed over with SetPrefab. Template
+// keys: "prefab", "initialSize" (default 10).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+class ObjectPool : public engine::ComponentT<ObjectPool> {
+ public:
+  ObjectPool() = default;
+  // A copy has the same template and size and makes its own instances.
+  ObjectPool(const ObjectPool& other);
+
+  void Load(const nlohmann::json& properties) override;
+  void Start() override;
+
+  // The template of the pooled objects, in place of the "prefab" resource.
+  void SetPrefab(std::unique_ptr<engine::Node> prefab);
+
+  // An idle instance, or a new one when none is idle; activated. Null only without a usable template.
+  engine::Node* GetObject();
+  // Deactivates an instance and keeps it for later (once, however often it is returned).
+  void ReturnObject(engine::Node* obj);
+
+  std::string prefab;
+  int initialSize = 10;
+  // The idle instances, the last returned on top.
+  std::vector<engine::Node*> instances;
+
+ private:
+  engine::Node* Create();
+  const engine::Node* Template();
+
+  std::unique_ptr<engine::Node> template_;
+  bool templateFailed_ = false;
+};

@@ -1,0 +1,27 @@
+#include "ui/shop_classes.hpp"
+
+#include "engine/core/class_registry.hpp"
+#include "puzzle/puzzle_hooks.hpp"
+#include "ui/background_music.hpp"
+#include "ui/fps_display.hpp"
+#include "ui/object_pool.hpp"
+#include "ui/play_sound.hpp"
+#include "ui/pooled_object.hpp"
+#include "ui/sound_fx.hpp"
+#include "ui/sound_manager.hpp"
+
+void RegisterShopClasses(engine::ClassRegistry& registry) {
+  registry.Register<SoundManager>("ui", "SoundManager");
+  registry.Register<SoundFx>("ui", "SoundFx");
+  registry.Register<ObjectPool>("ui", "ObjectPool");
+  registry.Register<PooledObject>("ui", "PooledObject");
+  registry.Register<PlaySound>("ui", "PlaySound");
+  registry.Register<BackgroundMusic>("ui", "BackgroundMusic");
+  registry.Register<FpsDisplay>("ui", "FpsDisplay");
+}
+
+void InstallShopHooks() {
+  PuzzleHooks::playSound = [](const std::string& name) {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(name, false);
+  };
+}
