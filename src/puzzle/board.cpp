@@ -1,5 +1,7 @@
 #include "puzzle/board.hpp"
 
+#include <charconv>
+
 #include "engine/core/random.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/generator.hpp"
@@ -13,7 +15,11 @@ std::string Board::Key(int x, int y) {
 }
 
 WordChar* Board::At(int x, int y) const {
-  auto it = chars.find(Key(x, y));
+  char key[32];
+  char* end = std::to_chars(key, key + 12, x).ptr;
+  *end++ = '#';
+  end = std::to_chars(end, key + sizeof key, y).ptr;
+  auto it = chars.find(std::string_view(key, static_cast<size_t>(end - key)));
   return it == chars.end() ? nullptr : it->second.get();
 }
 

@@ -7,6 +7,7 @@
 // there until a second word crosses them (CROSS); a crossing character is never an anchor again.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "puzzle/word_char.hpp"
 
 class Generator;
+
+// Looks positions up by their text key without building a string for each look-up.
+struct BoardKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 
 class Board {
  public:
@@ -46,7 +53,7 @@ class Board {
   static std::string Key(int x, int y);
 
   std::vector<Word> words;
-  std::unordered_map<std::string, std::shared_ptr<WordChar>> chars;
+  std::unordered_map<std::string, std::shared_ptr<WordChar>, BoardKeyHash, std::equal_to<>> chars;
   std::vector<std::shared_ptr<WordChar>> charsList;
   Generator* _generator = nullptr;
   int wordscount = 0;
