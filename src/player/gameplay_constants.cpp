@@ -1,5 +1,7 @@
 #include "player/gameplay_constants.hpp"
 
+#include "engine/core/log.hpp"
+
 // Every field with its start value, once: the definitions and Reset() both come from this list.
 #define GAMEPLAY_CONSTANTS(X)                  \
   X(int64_t, PlayId, 0)                        \
@@ -46,4 +48,21 @@ void GameplayConstants::Reset() {
 #define RESET_FIELD(type, name, start) name = start;
   GAMEPLAY_CONSTANTS(RESET_FIELD)
 #undef RESET_FIELD
+}
+
+std::function<void()> GameplayConstants::cpAdCountHook;
+std::function<void()> GameplayConstants::updateCpLevelIntervalHook;
+
+void GameplayConstants::CPADCount() {
+  if (cpAdCountHook)
+    cpAdCountHook();
+  else
+    engine::Log::Info("GameplayConstants.CPADCount: no between-level ads plugged in");
+}
+
+void GameplayConstants::UpdateCpLevelInterval() {
+  if (updateCpLevelIntervalHook)
+    updateCpLevelIntervalHook();
+  else
+    engine::Log::Info("GameplayConstants.UpdateCpLevelInterval: no configuration plugged in");
 }

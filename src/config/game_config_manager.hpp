@@ -1,0 +1,40 @@
+#pragma once
+// The game's binding of the configuration: starts the load of IdiomConfig with the address of the app
+// configuration's section for the device language, and applies each record:
+//   first record   -> the ad manager (initAd), the red-packet integration (initRedPacket), the gameplay
+//                     constants (everything but isOpenRedEnvelope)
+//   remote record  -> the gameplay constants again, isOpenRedEnvelope included
+// The ad manager, the red-packet integration and the data tracking live in other libraries: they plug
+// in through the hooks below (until then each logs once per call what it would have done).
+//
+//   GameConfigManager::Instance()->Init();   // Main's start-up, after AdManager::PreProcess
+#include <functional>
+#include <memory>
+
+#include "config/app_config.hpp"
+#include "config/idiom_config.hpp"
+#include "util/games_singleton_component.hpp"
+
+class GameConfigManager : public KorvexGames::Singleton::SingletonComponent<GameConfigManager> {
+ public:
+  using Config = KorvexGames::Config::IdiomConfig;
+
+  // AdManager.InitAd(config.adConfigs, config).
+  static inline std::function<void(std::shared_ptr<Config>)> initAd;
+  // The red-packet integration's Init(config).
+  static inline std::function<void(std::shared_ptr<Config>)> initRedPacket;
+  // DataTrackingManager's initialisation with the app configuration.
+  static inline std::function<void(const KorvexGames::BuildTools::Config::AppConfig&)> initDataTracking;
+  static void ResetHooks() {
+    initAd = nullptr;
+    initRedPacket = nullptr;
+    initDataTracking = nullptr;
+  }
+
+  void Init();
+
+  // The listeners (public for the tests that drive them with a record of their own).
+  void OnConfigLoaded(std::shared_ptr<Config> config);
+  void OnThirdCofigLoad(std::shared_ptr<Config> config);
+  void OnConfigLoadedFaild();
+};

@@ -1,0 +1,71 @@
+// The game's binding: what the first record and the remote record change in the gameplay constants,
+// who is initialised once, and the interval update against the red-packet balance.
+#include "config/game_config_manager.hpp"
+
+#include "config/config_server.hpp"
+#include "config_fixture.hpp"
+
+namespace config_test {
+namespace {
+
+using KorvexGames::Config::IdiomConfig;
+
+class GameConfigManagerTest : public ConfigFixture {
+ protected:
+  ConfigServer server;
+};
+
+TEST_F(GameConfigManagerTest, ShippedRecordFirstThenTheRemoteOneWithTheRedPacketSwitch) {
+  // The app configuration of this test points at the loopback server.
+  UseTemporaryResources();
+  WriteResource("Configs/AppConfig.json", R"({"localizedConfigs": [
+      {"lang": "cn", "configURL": ")" + server.Template() +
+                                              R"("},
+      {"lang": "en", "configURL": ")" + server.Template() +
+                                              R"("}]})");
+  WriteResource("Configs/GameConfig/GameConfig.json", R"({"configs": [{"userLabel": "UserA", "MaxLives": 24,
+      "isOpenRedEnvelope": true, "isOpenExam": true, "CommentPrompt": 7, "thresholdInterval": 50,
+      "probabilityInterval": 0.25, "cpThresholdLevelIntervalMax": 6, "adConfigs": [{"adID": "local"}]}]})");
+  std::vector<std::string> calls;
+  GameConfigManager::initAd = [&](std::shared_ptr<IdiomConfig> c) {
+    calls.push_back("initAd " + c->adConfigs[0].adID);
+  };
+  GameConfigManager::initRedPacket = [&](std::shared_ptr<IdiomConfig>) { calls.push_back("initRedPacket"); };
+  GameConfigManager::initDataTracking = [&](const auto&) { calls.push_back("initDataTracking"); };
+
+  GameConfigManager* manager = GameConfigManager::Instance();
+  ASSERT_TRUE(manager);
+  manager->Init();
+  Run(0.2f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"initDataTracking", "initAd local", "initRedPacket"}));
+  EXPECT_EQ(GameplayConstants::MaxLives, 24);
+  EXPECT_EQ(GameplayConstants::CommentPrompt, 7);
+  EXPECT_TRUE(GameplayConstants::isOpenExam);
+  EXPECT_FLOAT_EQ(GameplayConstants::thresholdInterval, 50);
+  EXPECT_FLOAT_EQ(GameplayConstants::probabilityInterval, 0.25f);
+  EXPECT_EQ(GameplayConstants::cpLevelInterval, 6) << "balance 0 is below the threshold: the Max interval";
+  EXPECT_FALSE(GameplayConstants::isOpenRedEnvelope) << "only the remote record sets it";
+
+  server.Serve(R"({"configs": [{"userLabel": "UserA", "MaxLives": 30, "isOpenRedEnvelope": true,
+      "cpThresholdLevelIntervalMax": 2, "adConfigs": [{"adID": "other"}]}]})");
+  server.Start();
+  ASSERT_TRUE(RunUntil([] { return GameplayConstants::isOpenRedEnvelope; }, 3));
+  EXPECT_EQ(GameplayConstants::MaxLives, 30);
+  EXPECT_FALSE(GameplayConstants::isOpenExam);
+  EXPECT_EQ(GameplayConstants::cpLevelInterval, 2);
+  EXPECT_EQ(calls.size(), 3u) << "the ad sources and the red packets are not set up again";
+}
+
+TEST_F(GameConfigManagerTest, IntervalFollowsTheBalanceAgainstTheThreshold) {
+  float balance = 0;
+  GameplayPacing::redPacketBalance = [&] { return balance; };
+  // No record yet: the defaults 3 below the threshold, 1 at or above it.
+  for (auto [b, expected] : {std::pair{97.9f, 3}, {98.f, 1}, {250.f, 1}, {0.f, 3}}) {
+    balance = b;
+    GameplayConstants::UpdateCpLevelInterval();
+    EXPECT_EQ(GameplayConstants::cpLevelInterval, expected) << "balance " << b;
+  }
+}
+
+}  // namespace
+}  // namespace config_test
