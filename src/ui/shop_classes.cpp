@@ -1,8 +1,11 @@
 #include "ui/shop_classes.hpp"
 
 #include "engine/core/class_registry.hpp"
+#include "engine/particles/particle_classes.hpp"
 #include "puzzle/puzzle_hooks.hpp"
 #include "ui/background_music.hpp"
+#include "ui/effect_handler.hpp"
+#include "ui/effect_manager.hpp"
 #include "ui/fps_display.hpp"
 #include "ui/object_pool.hpp"
 #include "ui/play_sound.hpp"
@@ -11,6 +14,7 @@
 #include "ui/sound_manager.hpp"
 
 void RegisterShopClasses(engine::ClassRegistry& registry) {
+  engine::RegisterEngineParticleClasses(registry);
   registry.Register<SoundManager>("ui", "SoundManager");
   registry.Register<SoundFx>("ui", "SoundFx");
   registry.Register<ObjectPool>("ui", "ObjectPool");
@@ -18,6 +22,8 @@ void RegisterShopClasses(engine::ClassRegistry& registry) {
   registry.Register<PlaySound>("ui", "PlaySound");
   registry.Register<BackgroundMusic>("ui", "BackgroundMusic");
   registry.Register<FpsDisplay>("ui", "FpsDisplay");
+  registry.Register<EffectManager>("ui", "EffectManager");
+  registry.Register<EffectHandler>("ui", "EffectHandler");
 }
 
 void InstallShopHooks() {

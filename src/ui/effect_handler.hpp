@@ -1,0 +1,22 @@
+#pragma once
+// On the root of every effect template: at start it collects the effect's particle emitters, and in the
+// first frame in which all of them have stopped it gives the effect back to the EffectManager.
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+class ParticleSystem;
+}
+
+class EffectHandler : public engine::ComponentT<EffectHandler> {
+ public:
+  EffectHandler() = default;
+  // A copy collects its own emitters when it starts.
+  EffectHandler(const EffectHandler& other) : ComponentT(other) {}
+
+  void Start() override;
+  void Update() override;
+
+  std::vector<engine::ParticleSystem*> particleSystems;
+};
