@@ -1,0 +1,39 @@
+#include "exam/exam_hooks.hpp"
+
+#include <utility>
+
+#include "engine/core/log.hpp"
+#include "player/game_hooks.hpp"
+
+std::function<void()> ExamHooks::openExamGameScene;
+std::function<void()> ExamHooks::closeExamGameScene;
+std::function<void(const std::string&, std::function<void()>)> ExamHooks::showRewardVideo;
+
+void ExamHooks::OpenExamGameScene() {
+  if (openExamGameScene)
+    openExamGameScene();
+  else
+    engine::Log::Info("ExamHooks: no scene manager to open the exam screen");
+}
+
+void ExamHooks::CloseExamGameScene() {
+  if (closeExamGameScene)
+    closeExamGameScene();
+  else
+    engine::Log::Info("ExamHooks: no scene manager to close the exam screen");
+}
+
+void ExamHooks::ShowRewardVideo(const std::string& key, std::function<void()> callback) {
+  if (showRewardVideo) {
+    showRewardVideo(key, std::move(callback));
+    return;
+  }
+  engine::Log::Info("ExamHooks: no rewarded video for " + key);
+  GameHooks::ShowTips(kNoVideoTips);
+}
+
+void ExamHooks::Reset() {
+  openExamGameScene = {};
+  closeExamGameScene = {};
+  showRewardVideo = {};
+}

@@ -1,0 +1,231 @@
+#pragma once
+// A fresh exam for each test: a temporary resource folder with the shipped exam screen, tips window and
+// art beside the fixture dictionary and question file; its own store file, the clock fixed at a known
+// moment, start values, random seed and hooks reset (toasts, sounds, videos and scene changes are
+// recorded); and a headless engine whose 1080 x 1920 canvas holds the player state, the dictionary
+// owner, the exam screen and the window layer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/class_registry.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/platform/clock.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/canvas_group.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/render_classes.hpp"
+#include "engine/render/text.hpp"
+#include "engine/resources/resources.hpp"
+#include "engine/resources/template.hpp"
+#include "engine/store/kv_store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_classes.hpp"
+#include "exam/choice.hpp"
+#include "exam/emperor_manager.hpp"
+#include "exam/exam_autoplay.hpp"
+#include "exam/exam_classes.hpp"
+#include "exam/exam_grid.hpp"
+#include "exam/exam_hooks.hpp"
+#include "exam/exam_manager.hpp"
+#include "exam/exam_scene.hpp"
+#include "exam/tips_window.hpp"
+#include "player/coins_system.hpp"
+#include "player/game_hooks.hpp"
+#include "player/gameplay_constants.hpp"
+#include "player/lives_system.hpp"
+#include "player/main.hpp"
+#include "puzzle/generator.hpp"
+#include "puzzle/puzzle_hooks.hpp"
+#include "ui/ui_classes.hpp"
+#include "ui/ui_manager.hpp"
+
+namespace exam_test {
+
+namespace fs = std::filesystem;
+
+inline constexpr float kFrame = 1.f / 60.f;
+inline const engine::LocalDateTime kStart(2026, 3, 14, 9, 0, 0);
+
+class ExamFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() /
+            ("exam_tests_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(root_);
+    const fs::path source = IDIOM_SOURCE_DIR;
+    fs::create_directories(root_ / "UI/Windows");
+    fs::copy(source / "resources/UI/Panels", root_ / "UI/Panels", fs::copy_options::recursive);
+    fs::copy_file(source / "resources/UI/Windows/TipsWindow.json", root_ / "UI/Windows/TipsWindow.json");
+    fs::copy(source / "resources/Sprites", root_ / "Sprites", fs::copy_options::recursive);
+    fs::copy(source / "tests/fixtures/exam", root_, fs::copy_options::recursive);
+    previousRoot_ = engine::Resources::Root();
+    engine::Resources::SetRoot(root_);
+    engine::TemplateLoader::ClearCache();
+
+    engine::RegisterEngineRenderClasses(engine::ClassRegistry::Get());
+    engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
+    RegisterUiClasses(engine::ClassRegistry::Get());
+    RegisterExamClasses(engine::ClassRegistry::Get());
+    engine::Log::SetConsoleLevel(engine::LogType::Error);
+    engine::Log::SetHistoryLimit(5000);
+    engine::Log::ClearHistory();
+    engine::Platform::Reset();
+    engine::Random::InitState(20261222);
+    ASSERT_TRUE(store.Open(root_ / "save/player.db"));
+    engine::KeyValueStore::SetDefault(&store);
+    engine::Clock::Get().SetFixed(kStart);
+    GameplayConstants::Reset();
+    GameHooks::Reset();
+    PuzzleHooks::Reset();
+    ExamHooks::Reset();
+    GameHooks::showTips = [this](const std::string& text) { tips.push_back(text); };
+    PuzzleHooks::playSound = [this](const std::string& name) { sounds.push_back(name); };
+    ExamHooks::openExamGameScene = [this] { scenes.push_back("open"); };
+    ExamHooks::closeExamGameScene = [this] { scenes.push_back("close"); };
+    ExamHooks::showRewardVideo = [this](const std::string& key, std::function<void()> done) {
+      videos.push_back(key);
+      if (videoReady) done();
+    };
+  }
+
+  void TearDown() override {
+    world.reset();
+    Main::instance = nullptr;
+    ExamHooks::Reset();
+    PuzzleHooks::Reset();
+    GameHooks::Reset();
+    GameplayConstants::Reset();
+    engine::Clock::Get().UseSystem();
+    engine::KeyValueStore::SetDefault(nullptr);
+    store.Close();
+    engine::TemplateLoader::ClearCache();
+    engine::Resources::SetRoot(previousRoot_);
+    engine::Log::SetConsoleLevel(engine::LogType::Information);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // The main scene with the exam screen; `open` also runs the screen's set-up and its first Show, as
+  // the scene manager does when the player enters the exam.
+  void Build(bool open = true) {
+    auto scene = std::make_unique<engine::Node>("MainScene");
+    scene->SetPivot({0, 0});
+    scene->SetSizeDelta({1080, 1920});
+    canvas = scene->CreateChild("Canvas");
+    canvas->SetAnchors({0, 0}, {1, 1});
+    canvas->SetSizeDelta({0, 0});
+    engine::Node* player = canvas->CreateChild("Main");
+    main = player->AddComponent<Main>();
+    lives = player->AddComponent<LivesSystem>();
+    coins = player->AddComponent<CoinsSystem>();
+    canvas->CreateChild("Generator")->AddComponent<Generator>();
+    auto panel = engine::TemplateLoader::Instantiate("UI/Panels/ExamScene");
+    ASSERT_TRUE(panel);
+    canvas->AddChild(std::move(panel));
+    engine::Node* layer = canvas->CreateChild("Windows");
+    layer->SetAnchors({0, 0}, {1, 1});
+    layer->SetSizeDelta({0, 0});
+    windows = layer->AddComponent<UIManager>();
+    world->SetScene(std::move(scene));
+    windows->Init();
+    exam = ExamManager::Instance;
+    screen = ExamScene::Instance;
+    ASSERT_NE(exam, nullptr);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(exam->examGridS.size(), 4u);
+    ASSERT_EQ(exam->choices.size(), 2u);
+    screen->Init();
+    if (open) {
+      // The day's reward preview is out of the way unless a test asks for it.
+      store.SetString(ExamScene::kRewardPreviewKey, kStart.ToString());
+      screen->Show();
+    }
+    world->Step(kFrame);
+  }
+
+  // Frames of game time.
+  void Run(float seconds) {
+    int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) world->Step(kFrame);
+  }
+  // Runs frames until the condition holds (at most `limit` seconds); false when it never did.
+  bool RunUntil(const std::function<bool()>& condition, float limit = 5.f) {
+    for (float t = 0; t <= limit; t += kFrame) {
+      if (condition()) return true;
+      world->Step(kFrame);
+    }
+    return condition();
+  }
+  // The bot answers the question on screen; the tap lands in the next frame.
+  void Answer(bool right) {
+    ASSERT_TRUE(RunUntil([] { return ExamAutoplay::Ready(); })) << "no question takes an answer";
+    asked.push_back(exam->curExam->id);
+    ASSERT_TRUE(ExamAutoplay::Answer(right));
+    world->Step(kFrame);
+  }
+  // Starts an attempt with the start button.
+  void Start() {
+    ASSERT_TRUE(world->TapNode(screen->StartExam->node()));
+    world->Step(kFrame);
+    ASSERT_TRUE(exam->startCountDown);
+  }
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->node()->activeInHierarchy()) << button->node()->Path();
+    ASSERT_TRUE(world->TapNode(button->node()));
+    world->Step(kFrame);
+  }
+  TipsWindow* Tips() const { return dynamic_cast<TipsWindow*>(windows->GetWindow(WindowType::TipsWindow)); }
+  bool TipsShown() const {
+    TipsWindow* w = Tips();
+    return w && w->node()->activeSelf() && w->canvasGroup->alpha() > 0.f;
+  }
+  // The names of the tips window's visible panels.
+  std::vector<std::string> ShownPanels() const {
+    std::vector<std::string> out;
+    if (TipsWindow* w = Tips())
+      for (engine::Node* panel : w->TipsContents)
+        if (panel->activeSelf()) out.push_back(panel->name());
+    return out;
+  }
+  std::string Label(const engine::Text* text) const { return text ? text->text() : "<none>"; }
+  static int CountLogs(engine::LogType type, std::string_view needle) {
+    int n = 0;
+    for (auto& m : engine::Log::History())
+      if (m.type == type && m.text.find(needle) != std::string::npos) ++n;
+    return n;
+  }
+  void WriteResource(const std::string& relative, const std::string& content) const {
+    fs::path file = root_ / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+  }
+
+  fs::path root_, previousRoot_;
+  engine::KeyValueStore store;
+  std::unique_ptr<engine::Engine> world = std::make_unique<engine::Engine>();
+  engine::Node* canvas = nullptr;
+  Main* main = nullptr;
+  LivesSystem* lives = nullptr;
+  CoinsSystem* coins = nullptr;
+  UIManager* windows = nullptr;
+  ExamManager* exam = nullptr;
+  ExamScene* screen = nullptr;
+  bool videoReady = true;
+  std::vector<std::string> tips, sounds, scenes, videos;
+  std::vector<int> asked;
+};
+
+}  // namespace exam_test
