@@ -4,12 +4,17 @@
 #include "engine/particles/particle_classes.hpp"
 #include "puzzle/puzzle_hooks.hpp"
 #include "ui/background_music.hpp"
+#include "ui/buy_lives_window.hpp"
+#include "ui/buy_props_window.hpp"
 #include "ui/effect_handler.hpp"
 #include "ui/effect_manager.hpp"
+#include "ui/explain_char_item.hpp"
+#include "ui/explain_window.hpp"
 #include "ui/fps_display.hpp"
 #include "ui/object_pool.hpp"
 #include "ui/play_sound.hpp"
 #include "ui/pooled_object.hpp"
+#include "ui/setting_popup.hpp"
 #include "ui/sound_fx.hpp"
 #include "ui/sound_manager.hpp"
 
@@ -24,6 +29,11 @@ void RegisterShopClasses(engine::ClassRegistry& registry) {
   registry.Register<FpsDisplay>("ui", "FpsDisplay");
   registry.Register<EffectManager>("ui", "EffectManager");
   registry.Register<EffectHandler>("ui", "EffectHandler");
+  registry.Register<SettingPopup>("ui", "SettingPopup");
+  registry.Register<BuyLivesWindow>("ui", "BuyLivesWindow");
+  registry.Register<BuyPropsWindow>("ui", "BuyPropsWindow");
+  registry.Register<ExplainWindow>("ui", "ExplainWindow");
+  registry.Register<ExplainCharItem>("ui", "ExplainCharItem");
 }
 
 void InstallShopHooks() {

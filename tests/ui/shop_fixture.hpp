@@ -33,7 +33,7 @@ class ShopFixture : public UiFixture {
     engine::RegisterEngineAudioClasses(engine::ClassRegistry::Get());
     engine::RegisterEngineParticleClasses(engine::ClassRegistry::Get());
     RegisterShopClasses(engine::ClassRegistry::Get());
-    engine::Resources::SetRoot(fs::path(IDIOM_BINARY_DIR) / "resources");
+    engine::Resources::SetRoot(ShopResources());
     engine::TemplateLoader::ClearCache();
     engine::KeyValueStore::SetDefault(&store);
     engine::Clock::Get().SetFixed(kShopStart);
@@ -56,6 +56,20 @@ class ShopFixture : public UiFixture {
     engine::KeyValueStore::SetDefault(nullptr);
     Main::instance = nullptr;
     UiFixture::TearDown();
+  }
+
+  // The shipped templates and art beside the sounds the build synthesised: a folder of links, one per
+  // test program.
+  static fs::path ShopResources() {
+    const fs::path root = fs::temp_directory_path() / ("ui_tests_shop_" + std::to_string(getpid()));
+    if (!fs::exists(root / "Sounds")) {
+      fs::create_directories(root);
+      std::error_code ec;
+      for (const char* part : {"UI", "Sprites"})
+        fs::create_directory_symlink(fs::path(IDIOM_SOURCE_DIR) / "resources" / part, root / part, ec);
+      fs::create_directory_symlink(fs::path(IDIOM_BINARY_DIR) / "resources" / "Sounds", root / "Sounds", ec);
+    }
+    return root;
   }
 
   // The player's main node in the scene, as the game has it.
