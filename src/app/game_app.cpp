@@ -26,6 +26,11 @@
 #include "engine/resources/resources.hpp"
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/ui_classes.hpp"
+#include "flow/flow_classes.hpp"
+#include "flow/flow_setup.hpp"
+#include "player/player_classes.hpp"
+#include "puzzle/puzzle_classes.hpp"
+#include "ui/ui_classes.hpp"
 #include "util/util_classes.hpp"
 
 namespace app {
@@ -68,6 +73,10 @@ void RegisterAllClasses() {
   engine::RegisterEngineUiClasses(registry);
   engine::RegisterEngineAudioClasses(registry);
   RegisterUtilClasses(registry);
+  RegisterPlayerClasses(registry);
+  RegisterPuzzleClasses(registry);
+  RegisterUiClasses(registry);
+  RegisterFlowClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
 }
@@ -210,6 +219,7 @@ int Run(const Options& options) {
   engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
 
   RegisterAllClasses();
+  InstallFlowHooks();
   engine::Audio::Init(!options.headless);
   int status = 0;
   {

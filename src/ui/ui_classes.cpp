@@ -2,6 +2,7 @@
 
 #include "engine/core/class_registry.hpp"
 #include "ui/bubble_manager.hpp"
+#include "ui/explain_item.hpp"
 #include "ui/titled_window.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/window_base.hpp"
@@ -11,4 +12,5 @@ void RegisterUiClasses(engine::ClassRegistry& registry) {
   registry.Register<WindowBase>("ui", "WindowBase");
   registry.Register<TitledWindow>("ui", "TitledWindow");
   registry.Register<BubbleManager>("ui", "BubbleManager");
+  registry.Register<ExplainItem>("ui", "ExplainItem");
 }

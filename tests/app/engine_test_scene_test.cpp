@@ -13,14 +13,15 @@
 
 using namespace engine;
 
-// The program's first scene builds from its template and reacts to a tap through the real hit test.
+// The engine test scene (a development scene, --scene EngineTest) builds from its template and reacts to a
+// tap through the real hit test.
 TEST(EngineTestSceneTest, StartButtonFillsTheBlankTile) {
   Resources::SetRoot(IDIOM_BINARY_DIR "/resources");
   app::RegisterAllClasses();
   Engine engine;
   engine.SetRenderer(std::make_unique<OffscreenRenderer>(SdlRenderer::kDefaultCanvas, 0.25f));
   app::RegisterScenes(engine);
-  ASSERT_TRUE(engine.LoadScene(app::FirstSceneName()));
+  ASSERT_TRUE(engine.LoadScene("EngineTest"));
   auto* scene = engine.sceneRoot()->GetComponent<EngineTestScene>();
   ASSERT_NE(scene, nullptr);
   engine.Step(1.f / 60);

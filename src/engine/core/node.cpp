@@ -1,6 +1,7 @@
 #include "engine/core/node.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -327,7 +328,13 @@ void Node::SetLocalPosition(Vec3 p) {
 }
 
 Affine Node::LocalMatrix() const {
-  return Affine::TRS(localPosition().xy(), localEuler_.z, {localScale_.x, localScale_.y});
+  // A turn about x or y tilts the flat rectangle out of the screen: seen straight on, it shortens by the
+  // cosine (a coin spinning about y narrows to an edge at 90 degrees and shows its back at 180).
+  constexpr float kDegToRad = 3.14159265358979f / 180.f;
+  Vec2 scale{localScale_.x, localScale_.y};
+  if (localEuler_.y != 0) scale.x *= std::cos(localEuler_.y * kDegToRad);
+  if (localEuler_.x != 0) scale.y *= std::cos(localEuler_.x * kDegToRad);
+  return Affine::TRS(localPosition().xy(), localEuler_.z, scale);
 }
 
 Affine Node::WorldMatrix() const {

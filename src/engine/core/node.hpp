@@ -7,7 +7,7 @@
 // position is the pivot's offset from it. With split anchors the size stretches with the parent
 // (size = parent size x (anchorMax - anchorMin) + sizeDelta). Local position is the pivot's position in the
 // parent's space (origin at the parent's pivot); scale and euler rotation (degrees, z turns in the plane)
-// apply around the pivot.
+// apply around the pivot; a turn about x or y is seen straight on, shortening the rectangle by its cosine.
 #include <memory>
 #include <string>
 #include <string_view>

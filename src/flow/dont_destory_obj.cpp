@@ -1,0 +1,5 @@
+#include "flow/dont_destory_obj.hpp"
+
+void DontDestoryObj::Awake() {
+  node()->DontDestroyOnLoad();
+}
