@@ -31,3 +31,16 @@ bool ExamAutoplay::Answer(bool right) {
     if (choice->id == id) return world->TapNode(choice->node());
   return false;
 }
+
+std::string ExamAutoplay::AnswerWhenReady(bool right, const std::function<void()>& step, float frameStep,
+                                          float timeout) {
+  if (!ExamManager::Instance) return "there is no exam screen";
+  if (!step || frameStep <= 0) return "no way to run frames";
+  for (float waited = 0; !Ready(); waited += frameStep) {
+    if (waited > timeout) return "no question took an answer within the time allowed";
+    step();
+  }
+  if (!Answer(right)) return "the candidate could not be tapped";
+  step();
+  return {};
+}

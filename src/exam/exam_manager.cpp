@@ -131,8 +131,10 @@ void ExamManager::Show() {
   curProgress = 0;
   if (progress) progress->SetFillAmount(0);
   if (progressText) progressText->SetText(Format("{0}/{1}题", 0, GameplayConstants::progressMax));
-  timeRemaining = static_cast<float>(GameplayConstants::TotalTime);
-  ShowTime();
+  if (countDown) {
+    countDown->SetText(Format("{0}秒", GameplayConstants::TotalTime));
+    countDown->SetColor(countDownColor_);
+  }
   startCountDown = false;
 }
 

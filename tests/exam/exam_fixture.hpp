@@ -172,8 +172,9 @@ class ExamFixture : public ::testing::Test {
   void Answer(bool right) {
     ASSERT_TRUE(RunUntil([] { return ExamAutoplay::Ready(); })) << "no question takes an answer";
     asked.push_back(exam->curExam->id);
-    ASSERT_TRUE(ExamAutoplay::Answer(right));
-    world->Step(kFrame);
+    EXPECT_EQ(ExamAutoplay::AnswerWhenReady(
+                  right, [this] { world->Step(kFrame); }, kFrame, 5.f),
+              "");
   }
   // Starts an attempt with the start button.
   void Start() {
