@@ -47,6 +47,14 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
   // Loads, shows and centres a level, then builds the tray and selects the first blank.
   void LoadLevel(int level);
   void NextLevel(int levelId);
+  // Builds a generated level instead of a file level: a random crossword of `many` idioms fitted onto the
+  // board, `spaceNum` blanks wanted (at least one per idiom), the tray made for them. The board is not
+  // centred and no blank is selected: FillManager::StartFill() starts play. No flow calls it; the debug
+  // option --generated-level does. Works headless (it needs the pool, a Generator and a FillManager).
+  void NewLevel();
+  // Chooses the blanks of the current (generated) level: they turn red and fill Level::selectedGrids and
+  // each idiom's selectedChars.
+  void CreateBlank();
   // Moves the shown cells so that the level sits in the middle of the board.
   void SetCenter();
 
