@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   cli.add_option("--script", options.script,
                  "Headless: run this script (tap, wait, frames, expect-text, screenshot, solve)");
   cli.add_option("--scene", options.scene, "Open this scene first (default: the start screen)");
+  cli.add_flag("--fps", options.fps, "Show the frame rate in the top-left corner");
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.headless && (!options.script.empty() || !options.screenshot.empty() || options.frames >= 0)) {

@@ -16,6 +16,7 @@ struct Options {
   std::string script;      // headless: script file
   int windowWidth = 540, windowHeight = 960;
   std::string scene;  // the first scene (empty: the game's own)
+  bool fps = false;   // the frame-rate label in the top-left corner
 };
 
 // $XDG_DATA_HOME/idiom-ladder, else ~/.local/share/idiom-ladder, else ./idiom-ladder-data.

@@ -8,6 +8,21 @@
 #include "engine/render/text.hpp"
 #include "engine/resources/require_child.hpp"
 
+FpsDisplay* FpsDisplay::Create(engine::Node* parent) {
+  if (!parent) return nullptr;
+  engine::Node* node = parent->CreateChild("FpsDisplay");
+  node->SetAnchors({0, 1}, {0, 1});
+  node->SetPivot({0, 1});
+  node->SetAnchoredPosition({24, -24});
+  node->SetSizeDelta({360, 64});
+  auto* label = node->AddComponent<engine::Text>();
+  label->SetFont("sans-bold");
+  label->SetFontSize(40);
+  label->SetColor(engine::Color::Hex("#2E8B57"));
+  label->SetText("FPS：");
+  return node->AddComponent<FpsDisplay>();
+}
+
 void FpsDisplay::Load(const nlohmann::json& properties) {
   engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
   reader.Read("updateInterval", updateInterval);

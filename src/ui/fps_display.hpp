@@ -10,6 +10,9 @@ class Text;
 
 class FpsDisplay : public engine::ComponentT<FpsDisplay> {
  public:
+  // A label in the top-left corner of `parent` (the game's persistent layer, for the --fps option).
+  static FpsDisplay* Create(engine::Node* parent);
+
   void Load(const nlohmann::json& properties) override;
   void Awake() override;
   void Start() override;
