@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads/puzzle_ad_manager.hpp"
 #include "engine/core/log.hpp"
 #include "player/game_hooks.hpp"
 
@@ -28,7 +29,11 @@ void ExamHooks::ShowRewardVideo(const std::string& key, std::function<void()> ca
     showRewardVideo(key, std::move(callback));
     return;
   }
-  engine::Log::Info("ExamHooks: no rewarded video for " + key);
+  if (PuzzleADManager* ads = PuzzleADManager::Instance()) {
+    ads->ShowRewardVideo(key, std::move(callback));
+    return;
+  }
+  engine::Log::Error("ExamHooks: no rewarded-video requester for " + key);
   GameHooks::ShowTips(kNoVideoTips);
 }
 

@@ -1,4 +1,5 @@
 // The exam's entry screen, its daily attempts, and the tips window with its panels and close paths.
+#include "ads/puzzle_ad_manager.hpp"
 #include "exam/daily_reset.hpp"
 #include "exam/exam_btn.hpp"
 #include "exam_fixture.hpp"
@@ -218,7 +219,8 @@ TEST_F(ExamEntry, FiveOnlineBoxesADay) {
 
 TEST_F(ExamEntry, WithoutAVideoTheBoxGivesNothing) {
   Build();
-  ExamHooks::Reset();  // the default: no video is ready
+  ExamHooks::Reset();  // the game's requester, with no ad source: no video is ready
+  PuzzleADManager::networkReachable = [] { return true; };
   main->OnlineRewardCount = 5;
   TipsWindowData record;
   record.type = TipsType::OnlineReward;
@@ -226,7 +228,8 @@ TEST_F(ExamEntry, WithoutAVideoTheBoxGivesNothing) {
   Run(0.6f);
   const int coinsBefore = coins->GetCoins();
   Tap(Tips()->OnlineRewardConfirmBtn);
-  EXPECT_EQ(tips, std::vector<std::string>{ExamHooks::kNoVideoTips});
+  EXPECT_EQ(tips, std::vector<std::string>{PuzzleADManager::kNotReadyTips});
+  PuzzleADManager::networkReachable = {};
   EXPECT_EQ(main->OnlineRewardCount, 5);
   EXPECT_EQ(coins->GetCoins(), coinsBefore);
   EXPECT_FALSE(store.HasKey(TipsWindow::kOnlineCountKey));
