@@ -64,6 +64,11 @@ engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 
   return t;
 }
 
+// Whole seconds left as the countdown shows them (a hair of float error does not add a second).
+std::string Seconds(float remaining) {
+  return std::to_string(static_cast<int>(std::ceil(remaining - 1e-3f))) + "秒";
+}
+
 }  // namespace
 
 void LocalAdAdapter::init(const std::string& appID, const std::string& appKey, const AdConfig& config) {
@@ -217,9 +222,8 @@ void LocalAdAdapter::ShowFullScreen(Kind kind, std::shared_ptr<AdShowListener> l
   showing_.remaining = kind == Kind::Reward         ? kRewardSeconds
                        : kind == Kind::Interstitial ? kInterstitialCloseSeconds
                                                     : kSplashSeconds;
-  showing_.countdown =
-      Label(root, "Countdown", {screen.x - 300, screen.y - 130}, {260, 90},
-            std::to_string(static_cast<int>(std::ceil(showing_.remaining))) + "秒", 48, kPaper);
+  showing_.countdown = Label(root, "Countdown", {screen.x - 300, screen.y - 130}, {260, 90},
+                             Seconds(showing_.remaining), 48, kPaper);
   if (kind != Kind::Splash) {
     engine::Node* close = Box(root, "CloseButton", {screen.x - 150, screen.y - 270}, {110, 110}, kVermilion);
     Label(close, "X", {0, 0}, {110, 110}, "关闭", 34, kPaper);
@@ -251,7 +255,7 @@ void LocalAdAdapter::Update() {
   if (!showing_.root || showing_.closable) return;
   showing_.remaining -= dt;
   if (showing_.remaining > 0) {
-    showing_.countdown->SetText(std::to_string(static_cast<int>(std::ceil(showing_.remaining))) + "秒");
+    showing_.countdown->SetText(Seconds(showing_.remaining));
     return;
   }
   showing_.closable = true;
