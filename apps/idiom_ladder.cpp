@@ -20,6 +20,13 @@ int main(int argc, char** argv) {
                  "Headless: run this script (tap, wait, frames, expect-text, screenshot, solve)");
   cli.add_option("--scene", options.scene, "Open this scene first (default: the start screen)");
   cli.add_flag("--fps", options.fps, "Show the frame rate in the top-left corner");
+  cli.add_flag("--generated-level", options.generatedLevel,
+               "Debug: play generated crosswords instead of the level files");
+  cli.add_option("--many", options.generatedMany, "Debug: idioms of a generated level (default 6)")
+      ->check(CLI::Range(2, 12));
+  cli.add_option("--space-num", options.generatedSpaceNum,
+                 "Debug: blanks wanted in a generated level, at least one per idiom (default 10)")
+      ->check(CLI::Range(0, 48));
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.headless && (!options.script.empty() || !options.screenshot.empty() || options.frames >= 0)) {

@@ -28,8 +28,14 @@
 #include "engine/ui/ui_classes.hpp"
 #include "flow/flow_classes.hpp"
 #include "flow/flow_setup.hpp"
+#include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
+#include "player/rank_classes.hpp"
+#include "puzzle/content_check.hpp"
+#include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "ui/rank_ui_classes.hpp"
+#include "ui/shop_classes.hpp"
 #include "ui/ui_classes.hpp"
 #include "util/util_classes.hpp"
 
@@ -74,8 +80,11 @@ void RegisterAllClasses() {
   engine::RegisterEngineAudioClasses(registry);
   RegisterUtilClasses(registry);
   RegisterPlayerClasses(registry);
+  RegisterRankPlayerClasses(registry);
   RegisterPuzzleClasses(registry);
   RegisterUiClasses(registry);
+  RegisterShopClasses(registry);
+  RegisterRankUiClasses(registry);
   RegisterFlowClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
@@ -210,6 +219,15 @@ int Run(const Options& options) {
     return 2;
   }
   engine::Resources::SetRoot(options.resources);
+#ifndef NDEBUG
+  // A debug build checks the shipped data it reads at start-up and the level files played in order
+  // (the content build checks every file).
+  for (const ContentViolation& fault : ContentCheck::CheckResources(GameplayConstants::levelMax))
+    engine::Log::Error("shipped data: " + fault.ToString());
+#endif
+  IdiomManager::generatedLevels = options.generatedLevel;
+  IdiomManager::defaultMany = options.generatedMany;
+  IdiomManager::defaultSpaceNum = options.generatedSpaceNum;
   fs::create_directories(dataDir, ec);
   engine::KeyValueStore store;
   if (!store.Open(dataDir / "prefs.db"))

@@ -17,6 +17,11 @@ struct Options {
   int windowWidth = 540, windowHeight = 960;
   std::string scene;  // the first scene (empty: the game's own)
   bool fps = false;   // the frame-rate label in the top-left corner
+  // Debug: generated crosswords instead of level files (IdiomManager::NewLevel), with this many idioms
+  // and blanks wanted.
+  bool generatedLevel = false;
+  int generatedMany = 6;
+  int generatedSpaceNum = 10;
 };
 
 // $XDG_DATA_HOME/idiom-ladder, else ~/.local/share/idiom-ladder, else ./idiom-ladder-data.

@@ -510,6 +510,7 @@ std::vector<ContentViolation> ContentCheck::CheckFolder(const fs::path& dir, int
   return out;
 }
 
-std::vector<ContentViolation> ContentCheck::CheckResources() {
-  return CheckFolder(engine::Resources::Root(), GameplayConstants::levelNum - 1);
+std::vector<ContentViolation> ContentCheck::CheckResources(int levelFiles) {
+  return CheckFolder(engine::Resources::Root(),
+                     levelFiles < 0 ? GameplayConstants::levelNum - 1 : levelFiles);
 }

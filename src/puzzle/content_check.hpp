@@ -41,8 +41,8 @@ class ContentCheck {
 
   // Every check on a folder; levelFiles = how many level files it must hold (Level_1 ... Level_levelFiles).
   static std::vector<ContentViolation> CheckFolder(const std::filesystem::path& dir, int levelFiles);
-  // CheckFolder on the engine's resource folder with the game's level count (levelNum - 1).
-  static std::vector<ContentViolation> CheckResources();
+  // CheckFolder on the engine's resource folder, with the game's level count (levelNum - 1) unless given.
+  static std::vector<ContentViolation> CheckResources(int levelFiles = -1);
 
   // The single checks; `file` names the source in the reports. CheckDictionary returns what it could read.
   static Dictionary CheckDictionary(std::string_view text, const std::string& file,

@@ -82,9 +82,15 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
   // For the generated-level path (crossword generator).
   std::vector<std::shared_ptr<WordChar>> charsList;
   std::vector<Word> words;
-  int many = 0;
+  int many = defaultMany;
   int levelId = 1;
-  int spaceNum = 0;
+  int spaceNum = defaultSpaceNum;
+
+  // The debug option --generated-level: when set, the level screen plays NewLevel() (with many and
+  // spaceNum) instead of level files. Boards made afterwards start with these many and spaceNum.
+  static bool generatedLevels;
+  static int defaultMany;
+  static int defaultSpaceNum;
 
  private:
   // Reads and checks one file; the reason it cannot be played goes to `problem`.

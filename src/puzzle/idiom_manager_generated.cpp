@@ -9,6 +9,10 @@
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
 
+bool IdiomManager::generatedLevels = false;
+int IdiomManager::defaultMany = 6;
+int IdiomManager::defaultSpaceNum = 10;
+
 void IdiomManager::NewLevel() {
   if (static_cast<int>(nodes.size()) != kPoolSize) {
     engine::Log::Error("IdiomManager: a generated level cannot be built before the board's cells exist");
