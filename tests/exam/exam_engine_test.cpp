@@ -216,3 +216,41 @@ TEST_F(ExamEngine, BadQuestionsAreLeftOutAndAMissingFileAsksNothing) {
 
 }  // namespace
 }  // namespace exam_test
+
+namespace exam_test {
+namespace {
+
+// The question file and dictionary the content tool ships: every question is kept, its right candidate
+// is the blanked character, and a run on them plays to a win.
+TEST_F(ExamEngine, TheShippedQuestionsPlayToAWin) {
+  const fs::path built = fs::path(IDIOM_BINARY_DIR) / "resources";
+  if (!fs::exists(built / "examsNew.json") || !fs::exists(built / "idioms.json"))
+    GTEST_SKIP() << "the content tool has not written " << built << " yet";
+  fs::copy_file(built / "examsNew.json", root_ / "examsNew.json", fs::copy_options::overwrite_existing);
+  fs::copy_file(built / "idioms.json", root_ / "idioms.json", fs::copy_options::overwrite_existing);
+  Build();
+  ASSERT_GT(exam->exams.exams.size(), 100u);
+  EXPECT_EQ(CountLogs(engine::LogType::Warning, "ExamManager"), 0);
+  for (const auto& q : exam->exams.exams) {
+    const Word* w = Generator::Instance->GetWord(q.id);
+    ASSERT_NE(w, nullptr) << q.id;
+    // The blanked character is the right candidate.
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < w->word.size();) {
+      const auto c = static_cast<unsigned char>(w->word[i]);
+      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      chars.push_back(w->word.substr(i, n));
+      i += n;
+    }
+    ASSERT_EQ(chars.size(), 4u) << w->word;
+    EXPECT_EQ(chars[static_cast<size_t>(q.answer - 1)], q.iword[static_cast<size_t>(q.iright - 1)])
+        << w->word;
+  }
+  Start();
+  for (int k = 0; k < 21; ++k) Answer(true);
+  ASSERT_TRUE(RunUntil([&] { return TipsShown(); }, 3.f));
+  EXPECT_EQ(Tips()->curType, TipsType::ExamWin);
+}
+
+}  // namespace
+}  // namespace exam_test
