@@ -34,7 +34,9 @@ std::map<std::string, std::vector<Made>>& MadeEffects() {
   return made;
 }
 
-engine::Node* OwnEffect(const std::string& name, engine::Node* parent) {
+}  // namespace
+
+engine::Node* Upgrade::OwnEffect(const std::string& name, engine::Node* parent) {
   if (!parent) return nullptr;
   auto& made = MadeEffects()[name];
   std::erase_if(made, [](const Made& m) { return m.life.expired() || m.node->isDestroyed(); });
@@ -50,8 +52,6 @@ engine::Node* OwnEffect(const std::string& name, engine::Node* parent) {
   made.push_back({node, node->LifeToken()});
   return node;
 }
-
-}  // namespace
 
 std::function<engine::Node*(const std::string&, engine::Node*)> Upgrade::getEffect;
 

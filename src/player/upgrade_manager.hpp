@@ -1,6 +1,7 @@
 #pragma once
 // The official-rank ladder: the rank table's rows in order, the portrait pictures of every rank and the
-// portrait parts on the main screen. A single scene component (Instance()).
+// portrait parts on the main screen. A single scene component (Instance()); it stays in its scene (it
+// is no DontDestroyOnLoad object: the screens that show the ranks live there too).
 //
 //   UpgradeManager::Instance()->Init();                 // after Config::TemplateManager's Init
 //   int rank = UpgradeManager::Instance()->GetCurLevelId(Main::instance->levelId);
@@ -17,11 +18,11 @@
 #include <vector>
 
 #include "tables/fame_object.hpp"
-#include "util/games_singleton_component.hpp"
+#include "util/singleton_component.hpp"
 
 class Upgrade;
 
-class UpgradeManager : public KorvexGames::Singleton::SingletonComponent<UpgradeManager> {
+class UpgradeManager : public korvex::SingletonComponent<UpgradeManager> {
  public:
   static constexpr const char* kHeadSet = "character_head";
   static constexpr const char* kBodySet = "character_body";

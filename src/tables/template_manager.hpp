@@ -15,11 +15,11 @@
 #include "engine/core/log.hpp"
 #include "engine/resources/resources.hpp"
 #include "tables/template_service.hpp"
-#include "util/games_singleton_component.hpp"
+#include "util/singleton_component.hpp"
 
 namespace Config {
 
-class TemplateManager : public KorvexGames::Singleton::SingletonComponent<TemplateManager> {
+class TemplateManager : public korvex::SingletonComponent<TemplateManager> {
  public:
   TemplateManager() = default;
   TemplateManager(const TemplateManager& other) : SingletonComponent(other) {}

@@ -29,6 +29,12 @@ TEST_F(ShippedWindows, EveryTypeHasATitledFrameThatItsCloseButtonHides) {
     WindowBase* window = manager->GetWindow(type);
     ASSERT_TRUE(window);
     auto* titled = dynamic_cast<TitledWindow*>(window);
+    if (type == WindowType::CongratulationsWindow) {
+      EXPECT_FALSE(titled) << "a full-screen sequence without a frame: its confirm closes it";
+      manager->HideWindow(type);
+      Run(0.25f);
+      continue;
+    }
     ASSERT_TRUE(titled);
     EXPECT_EQ(titled->type(), type);
     ASSERT_TRUE(titled->titleText);

@@ -23,6 +23,7 @@
 #include "engine/ui/ui_classes.hpp"
 #include "player/game_hooks.hpp"
 #include "ui/bubble_manager.hpp"
+#include "ui/rank_ui_classes.hpp"
 #include "ui/ui_classes.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -39,6 +40,7 @@ class UiFixture : public ::testing::Test {
     engine::RegisterEngineRenderClasses(engine::ClassRegistry::Get());
     engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
     RegisterUiClasses(engine::ClassRegistry::Get());
+    RegisterRankUiClasses(engine::ClassRegistry::Get());
     engine::Platform::Reset();
     previousRoot_ = engine::Resources::Root();
     UseShippedResources();
