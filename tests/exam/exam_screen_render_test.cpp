@@ -109,5 +109,26 @@ TEST_F(ExamScreenRender, AFailedRunRevivesAndGoesOn) {
   EXPECT_FALSE(engine::Log::HistoryContains("load error"));
 }
 
+TEST_F(ExamScreenRender, TheExitAndOnlineRewardPanels) {
+  Build();
+  GameplayConstants::IsExam = true;
+  Tap(screen->Home);
+  Run(0.7f);
+  Save("exam_exit");
+  EXPECT_EQ(ShownPanels(), std::vector<std::string>{"ExitExam"});
+  Tap(Tips()->CancelBtn);
+  Run(0.4f);
+  main->OnlineRewardCount = 3;
+  TipsWindowData record;
+  record.type = TipsType::OnlineReward;
+  windows->ShowWindow(WindowType::TipsWindow, &record);
+  Run(0.7f);
+  Save("exam_online_reward");
+  const engine::Color chest =
+      Pixel(Tips()->node()->Find("WindowContent/Contents/OnlineReward/Box"), 0.5f, 0.5f);
+  EXPECT_GT(chest.r, chest.b + 0.3f) << Describe(chest);
+  EXPECT_EQ(Label(Tips()->OnlineRewardCount), "今日剩余领取次数：3");
+}
+
 }  // namespace
 }  // namespace exam_test
