@@ -70,8 +70,15 @@ void AdBubbleWindow::OnShow(const UIEventData& data) {
     reward = engine::Random::Range(5, 11);
     if (title) title->SetText(Format("恭喜获得{0}元宝", reward));
   }
-  if (native)
-    if (auto* ads = KorvexGames::ad::AdManager::Instance()) ads->showNative(native, 0, 0, "AdBubble");
+  // The native ad goes over its rectangle once the window has grown to full size: during the opening
+  // animation the rectangle is still scaled towards the window's centre.
+  StopCoroutine(nativeTask_);
+  if (native) nativeTask_ = StartCoroutine(ShowNativeWhenOpen());
+}
+
+engine::Task AdBubbleWindow::ShowNativeWhenOpen() {
+  co_await engine::WaitForSeconds(UIManager::kScaleInDuration);
+  if (auto* ads = KorvexGames::ad::AdManager::Instance()) ads->showNative(native, 0, 0, "AdBubble");
 }
 
 void AdBubbleWindow::OnCloseButton() {
@@ -111,6 +118,7 @@ void AdBubbleWindow::Grant(int n) {
 }
 
 void AdBubbleWindow::Close() {
+  StopCoroutine(nativeTask_);
   if (auto* ads = KorvexGames::ad::AdManager::Instance()) ads->hideNative();
   if (UIManager::Instance) UIManager::Instance->HideWindow(WindowType::AdBubbleWindow);
 }

@@ -45,4 +45,8 @@ class AdBubbleWindow : public engine::ComponentT<AdBubbleWindow, WindowBase> {
   std::vector<std::string> sprites{"Sprites/ads/gift_gold", "Sprites/ads/gift_lives"};
   AdBubbleType type = AdBubbleType::gold;
   int reward = 0;
+
+ private:
+  engine::Task ShowNativeWhenOpen();
+  engine::TaskHandle nativeTask_;
 };
