@@ -63,7 +63,8 @@ TEST_F(ShopWindows, TheCountdownReadsMinutesAndSecondsInRedAndTheFullStateWhenDo
       << "the countdown ticks whole seconds";
   Run(30.f);
   EXPECT_EQ(window->Recoverprogress->text(), BuyLivesWindow::CountdownText(lives->timeSpan));
-  EXPECT_NE(window->Recoverprogress->text().find(">00分3"), std::string::npos) << window->Recoverprogress->text();
+  EXPECT_NE(window->Recoverprogress->text().find(">00分3"), std::string::npos)
+      << window->Recoverprogress->text();
   Run(36.f);
   EXPECT_EQ(window->Recoverprogress->text(), "<size=50>体力已满</size>");
   EXPECT_EQ(window->Lives->text(), Format("{0}/{0}", GameplayConstants::MaxLives));
@@ -275,6 +276,28 @@ TEST_F(Settings, TheSoundSwitchSilencesTheEffectsAndAReopenedPanelShowsTheStored
   EXPECT_EQ(store.GetInt("sound_enabled"), 1);
   EXPECT_EQ(popup->soundSlider->value(), 1.f);
   EXPECT_TRUE(SoundManager::Instance->PlaySound("ture", false));
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+using ExplainItemPart = ShopFixture;
+
+TEST_F(ExplainItemPart, TheTemplateShowsItsIdiomAndOpensTheExplanation) {
+  engine::Node* node = Add("UI/Parts/ExplainItem");
+  ASSERT_TRUE(node);
+  Frame();
+  auto* item = node->GetComponent<ExplainItem>();
+  ASSERT_TRUE(item && item->Word);
+  item->Show(0, "一马当先");
+  EXPECT_EQ(item->Word->text(), "一马当先");
+  ASSERT_TRUE(world->Tap("Canvas/ExplainItem"));
+  Run(0.1f);
+  EXPECT_TRUE(manager->GetWindow(WindowType::ExplainWindow));
+  EXPECT_FALSE(engine::Log::HistoryContains("load error"));
 }
 
 }  // namespace
