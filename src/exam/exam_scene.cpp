@@ -19,6 +19,12 @@ ExamScene* ExamScene::Instance = nullptr;
 
 void ExamScene::Awake() {
   Instance = this;
+  EnsureRefs();
+}
+
+void ExamScene::EnsureRefs() {
+  if (bound_ || !node()) return;
+  bound_ = true;
   Home = engine::RequireChild<engine::Button>(this, "Top/Home");
   StartExam = engine::RequireChild<engine::Button>(this, "Entry/StartExam");
   ExamCountText = engine::RequireChild<engine::Text>(this, "Entry/StartExam/ExamCountText");
@@ -31,6 +37,7 @@ void ExamScene::OnDestroy() {
 void ExamScene::Init() {
   if (initialized_) return;
   initialized_ = true;
+  EnsureRefs();
   if (Home) Home->onClick.AddListener([this] { HomeHandler(); });
   if (StartExam) StartExam->onClick.AddListener([this] { StartExamHandler(); });
 }

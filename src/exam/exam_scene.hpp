@@ -4,8 +4,10 @@
 // attempt of an allotment stores when it was started ("Exam_first_time"), and the allotment comes back
 // at the first Show after a new day has begun since then (DailyReset).
 //
-// The assembly calls Init once when it creates the panel, and Show each time the exam screen opens (the
-// tips window calls it again when a result closes). References, below the component's node:
+// The assembly calls Init once when it creates the panel (also while the panel is still inactive: it
+// finds its nodes itself; reach the component with GetComponent<ExamScene>, Instance is set once the
+// panel has been shown), and Show each time the exam screen opens (the tips window calls it again when
+// a result closes). References, below the component's node:
 //   "Top/Home"               Button  back to the main screen
 //   "Entry/StartExam"        Button  starts an attempt
 //   "Entry/StartExam/ExamCountText"  Text  "今天还有<color=#E6FF17>3</color>次机会" (shown with the button)
@@ -46,5 +48,7 @@ class ExamScene : public engine::ComponentT<ExamScene> {
   ::TipsWindowData TipsWindowData;
 
  private:
+  void EnsureRefs();
   bool initialized_ = false;
+  bool bound_ = false;
 };

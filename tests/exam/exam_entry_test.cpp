@@ -269,5 +269,27 @@ TEST_F(ExamEntry, ScreenButtonsAndTheExitConfirmation) {
   EXPECT_EQ(scenes.back(), "open");
 }
 
+TEST_F(ExamEntry, AnInactivePanelIsSetUpBeforeItFirstOpens) {
+  // As the main scene holds it: hidden until the exam is entered, its set-up run when the scene starts.
+  auto panel = engine::TemplateLoader::Instantiate("UI/Panels/ExamScene");
+  ASSERT_TRUE(panel);
+  panel->SetActive(false);
+  ExamScene* hidden = panel->GetComponent<ExamScene>();
+  Build(false);
+  engine::Node* node = canvas->AddChild(std::move(panel));
+  hidden->Init();
+  EXPECT_EQ(hidden->StartExam->onClick.listenerCount(), 1u);
+  node->SetActive(true);
+  EXPECT_EQ(ExamScene::Instance, hidden);
+  EXPECT_EQ(ExamManager::Instance, node->GetComponent<ExamManager>());
+  hidden->Show();
+  world->Step(kFrame);
+  Tips()->WindowCloseBase();  // the day's reward preview
+  Run(0.3f);
+  Tap(hidden->StartExam);
+  EXPECT_TRUE(ExamManager::Instance->startCountDown);
+  EXPECT_EQ(main->examCount, 2);
+}
+
 }  // namespace
 }  // namespace exam_test
