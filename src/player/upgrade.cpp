@@ -134,6 +134,7 @@ void Upgrade::UpgradeHandler(int passed) {
   const int last = static_cast<int>(manager->GetUpgradeSprites(name).size()) - 1;
   if (gradeId >= last) return;
   if (engine::Node* steam = GetEffect(kEffectName, node())) {
+    steam->SetAsFirstSibling();  // behind the part's picture
     steam->SetLocalPosition({0, 0, 0});
     steam->SetLocalScale({1, 1, 1});
   }

@@ -114,7 +114,8 @@ class RankScreens : public UiFixture {
     engine::Node* corner = home->AddChild(engine::TemplateLoader::Instantiate("UI/Ranks/PromotionCorner"));
     corner->SetAnchoredPosition({0, -330});
     entry = corner->GetComponent<UpgradeEntry>();
-    canvas->AddChild(engine::TemplateLoader::Instantiate("UI/EffectManager"));
+    // The effect pool lives on the persistent layer, as in the game.
+    world->persistentRoot()->AddChild(engine::TemplateLoader::Instantiate("UI/EffectManager"));
     Run(1.f / 60);
     manager = UpgradeManager::Instance();
     ASSERT_TRUE(manager);
@@ -372,6 +373,47 @@ TEST_F(RankScreens, AtTheTopEveryRowIsGoldAndTheProgressTextHides) {
   EXPECT_EQ(ladder->shopSv->all_child_list.back()->go->GetComponent<FameItem>()->fame->text(),
             "<color=#DCA34E>亲王</color>");
   Save("rank_ladder_top");
+}
+
+// Every rank of the shipped ladder has its three pictures, and they load; the sheet of all portraits is
+// written for a look at how the ranks differ.
+TEST_F(RankScreens, EveryShippedRankHasItsPortraitAndPlaque) {
+  Template::TemplateService::Instance().Parse<FameObject>(
+      ReadFile(fs::path(IDIOM_SOURCE_DIR) / "content/fame.csv"));
+  auto ladder = Template::TemplateService::Instance().GetAll<FameObject>();
+  ASSERT_TRUE(ladder);
+  const int ranks = static_cast<int>(ladder->size());
+  EXPECT_EQ(ranks, 30);
+  engine::Node* sheet = canvas->CreateChild("Sheet");
+  sheet->SetAnchors({0, 0}, {1, 1});
+  sheet->SetSizeDelta({0, 0});
+  sheet->AddComponent<engine::Image>()->SetColor(engine::Color::Hex("#F4E9D3"));
+  for (int i = 0; i < ranks; ++i) {
+    engine::Node* cell = sheet->CreateChild("Rank_" + std::to_string(i + 1));
+    cell->SetAnchors({0, 1}, {0, 1});
+    cell->SetSizeDelta({180, 384});
+    cell->SetAnchoredPosition(
+        {90.f + 180.f * static_cast<float>(i % 6), -192.f - 384.f * static_cast<float>(i / 6)});
+    cell->SetLocalScale({0.42f, 0.42f, 1});
+    const std::string n = (i < 9 ? "0" : "") + std::to_string(i + 1);
+    for (auto [part, y] : {std::pair{"head", 250.f}, {"body", 30.f}, {"plaque", -270.f}}) {
+      auto* image = cell->CreateChild(part)->AddComponent<engine::Image>();
+      image->SetSprite(std::string("Sprites/fame/") + part + "_" + n);
+      image->node()->SetAnchoredPosition({0, y});
+      image->SetNativeSize();
+      EXPECT_TRUE(image->sprite()) << part << " " << n;
+    }
+    auto* title = cell->CreateChild("Title")->AddComponent<engine::Text>();
+    title->node()->SetSizeDelta({420, 110});
+    title->node()->SetAnchoredPosition({0, -390});
+    title->SetFont("serif-bold");
+    title->SetFontSize(84);
+    title->SetAlignment(engine::TextAnchor::MiddleCenter);
+    title->SetColor(engine::Color::Hex("#2B1B17"));
+    title->SetText(ladder->at(i + 1)->fame);
+  }
+  Run(1.f / 60);
+  Save("rank_art_sheet");
 }
 
 }  // namespace

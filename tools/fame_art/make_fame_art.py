@@ -38,8 +38,9 @@ def robe_colours(tier, grade, upper):
     if tier == "scholar":
         return [("#8AA1B1", "#5E7686"), ("#6F8FAF", "#48698A"), ("#4E7A8C", "#2F5565"),
                 ("#3F6F9B", "#284C70"), ("#A83A32", "#7A2620")][grade]
-    if tier == "top":
-        return ("#6A3A93", "#442061") if grade % 2 == 0 else ("#5A2F86", "#3A1A58")
+    if tier == "top":  # purples deepening, then plum, then the apricot and gold of the very highest
+        return [("#6A3A93", "#442061"), ("#5A2F86", "#3A1A58"), ("#7B3FA0", "#52246E"), ("#4B2A7B", "#2E1650"),
+                ("#8C3A7E", "#5E1F54"), ("#C0872B", "#8A5A14"), ("#D4A62A", "#9C7410")][min(grade, 6)]
     if grade >= 8:
         return ("#3E9A66", "#236B45") if upper else ("#4FA56F", "#2E7A50")
     if grade >= 5:
@@ -120,7 +121,7 @@ def hat(tier, grade, upper):
                f'<path d="M94 70 Q150 46 206 70" stroke="{GOLD}" stroke-width="6" fill="none"/>',
                f'<rect x="90" y="112" width="120" height="16" rx="6" fill="{GOLD}"/>']
         # A gold crest with one more point at each step of the highest offices.
-        points = 3 + min(grade, 4)
+        points = 3 + min(grade, 6)
         for k in range(points):
             x = 150 + (k - (points - 1) / 2) * 22
             out.append(f'<path d="M{x - 8} 52 L{x} 26 L{x + 8} 52 Z" fill="{GOLD}" stroke="#B8860B" stroke-width="2"/>')
@@ -272,7 +273,7 @@ def effect_pictures():
           f'<circle cx="400" cy="400" r="250" fill="none" stroke="{GOLD}" stroke-width="8" opacity="0.8"/>\n</svg>\n')
     stars = []
     spots = [(90, 120, 26), (220, 60, 16), (700, 90, 24), (820, 200, 18), (60, 330, 14), (840, 400, 26),
-             (150, 460, 20), (760, 470, 16), (460, 40, 12), (380, 480, 14)]
+             (150, 460, 20), (760, 470, 16)]
     for x, y, r in spots:
         s = r * 0.38
         stars.append(f'<path d="M{x} {y - r} L{x + s} {y - s} L{x + r} {y} L{x + s} {y + s} L{x} {y + r} '
