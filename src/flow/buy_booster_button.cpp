@@ -11,7 +11,9 @@
 #include "ui/ui_manager.hpp"
 
 void BuyBoosterButton::Awake() {
-  amountText = engine::RequireChild<engine::Text>(this, "amountText");
+  if (engine::Node* amount = node()->FindDeep("amountText"))
+    amountText = amount->GetComponent<engine::Text>();
+  if (!amountText) engine::ReportMissingReference(node(), "amountText", "Text");
   Pressed = GetComponent<engine::Button>();
   if (Pressed)
     Pressed->onClick.AddListener([this] { OnPressed(); });

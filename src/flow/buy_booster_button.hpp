@@ -3,7 +3,7 @@
 // and, pressed, applies one hint to the selected blank; only a hint that was applied costs a prop. With
 // no props it opens the hint shop (BuyPropsWindow).
 //
-// Its parts, found in Awake: the Button on its own node (Pressed) and the child "amountText" (Text).
+// Its parts, found in Awake: the Button on its own node (Pressed) and the Text "amountText" below it.
 #include "engine/core/component.hpp"
 
 namespace engine {

@@ -64,6 +64,10 @@ void MainScene::Start() {
   Connect(RankBtn, [this] { RankBtnHandler(); });
   Connect(OtherButton, [this] { OtherButtonHandler(); });
   congratulationsWindowData.confirm = [this] { OpenUpgradeHandler(); };
+  // The settings panel closes with its own button as well as with the settings button.
+  if (SettingPopup)
+    if (engine::Node* close = SettingPopup->Find("CloseButton"))
+      Connect(close->GetComponent<engine::Button>(), [this] { SettingPopupSwitch(); });
   if (livesBar)
     if (engine::Node* add = livesBar->node()->Find("Add"))
       if (auto* button = add->GetComponent<engine::Button>()) {

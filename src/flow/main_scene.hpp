@@ -5,7 +5,7 @@
 // feature switches in GameplayConstants every frame.
 //
 // Its nodes, found below this component's node in Awake:
-//   "SettingPopup"  the settings panel, toggled by "SettingBtn"
+//   "SettingPopup"  the settings panel, toggled by "SettingBtn" (and by its own "CloseButton")
 //   "startFillGame", "Upgrade", "SettingBtn", "FameBtn", "RankBtn", "ExamBtn", "OtherButton"   Buttons
 //   "WheelButton", "OnlineRewardBtn"   the daily-reward entries
 //   "Level"            Text  "第{0}关"
