@@ -235,6 +235,24 @@ TEST_F(TemplateManagerTest, InitLoadsTheRankTableFromDataFame) {
   std::filesystem::remove_all(dir);
 }
 
+// The rank table the content builder wrote into this build's resources (when it has run).
+TEST_F(TemplateManagerTest, TheShippedRankTableLoads) {
+  const auto built = std::filesystem::path(IDIOM_BINARY_DIR) / "resources";
+  if (!std::filesystem::exists(built / "Data/Fame.csv")) GTEST_SKIP() << "no built content in " << built;
+  engine::Resources::SetRoot(built);
+  manager_->Init();
+  const int count = manager_->GetDataCount<FameObject>();
+  ASSERT_GT(count, 1);
+  EXPECT_EQ(manager_->GetData<FameObject>(1)->levelId, 0) << "the first rank is held from the start";
+  for (int id = 2; id <= count; ++id) {
+    auto previous = manager_->GetData<FameObject>(id - 1), row = manager_->GetData<FameObject>(id);
+    ASSERT_TRUE(row) << "ranks are numbered without gaps: " << id;
+    EXPECT_GT(row->levelId, previous->levelId) << row->fame;
+    EXPECT_FALSE(row->fame.empty());
+  }
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST(TempExams, ReadsTheQuestionFileByFieldName) {
   Template::TemplateData::TempExams exams;
   ASSERT_TRUE(engine::FromJsonText(

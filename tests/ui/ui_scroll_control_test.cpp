@@ -27,6 +27,9 @@ class ScrollListTest : public UiFixture {
     viewport->SetAnchors({0, 0}, {1, 1});
     viewport->SetSizeDelta({0, 0});
     viewport->AddComponent<engine::RectMask2D>();
+    auto* catcher = viewport->AddComponent<engine::Image>();  // drags and the wheel on empty space
+    catcher->SetColor({0, 0, 0, 0});
+    catcher->SetRaycastTarget(true);
     engine::Node* content = viewport->CreateChild("Content");
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
@@ -116,6 +119,31 @@ TEST_F(ScrollListTest, ALongListMakesTheVisibleRowsPlusOneAndFollowsTheView) {
   world->Step(1.f / 60);
   EXPECT_EQ(list->cur_index, 13) << "the view's echo changes nothing";
   EXPECT_NEAR(bar->value(), 0.5f, 1e-4);
+}
+
+TEST_F(ScrollListTest, TheWheelAndDraggingScrollTheRows) {
+  Build(900);  // the view is centred on the screen: (540, 960)
+  Open(33);
+  // Five notches down of 60 units: two rows down.
+  world->PostPointer({engine::PointerEventType::Scroll, {540, 960}, -5});
+  world->Step(1.f / 60);
+  world->Step(1.f / 60);
+  EXPECT_EQ(Content()->anchoredPosition().y, 300);
+  EXPECT_EQ(list->cur_index, 2);
+  EXPECT_EQ(Entries().front(), 2);
+  // Dragging up by 460 more moves the content with the pointer.
+  world->PostPointer({engine::PointerEventType::Down, {540, 700}});
+  world->Step(1.f / 60);
+  for (float y = 700; y <= 1160; y += 46) {
+    world->PostPointer({engine::PointerEventType::Move, {540, y}});
+    world->Step(1.f / 60);
+  }
+  world->PostPointer({engine::PointerEventType::Up, {540, 1160}});
+  world->Step(1.f / 60);
+  world->Step(1.f / 60);
+  EXPECT_NEAR(Content()->anchoredPosition().y, 760, 1);
+  EXPECT_EQ(list->cur_index, 5);
+  EXPECT_EQ(Entries(), (std::vector<int>{5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(ScrollListTest, ReopeningDestroysTheOldRowsAndStartsAtTheTop) {
