@@ -60,4 +60,38 @@ std::string AutoPlayer::SolveLevel() {
   return {};
 }
 
+std::string AutoPlayer::TapAndStep(engine::Node* node, const std::string& what) {
+  if (!node) return "no " + what + " to tap";
+  if (!engine_.TapNode(node)) return "the " + what + " cannot be tapped";
+  ++taps_;
+  runFrames_(kFramesPerTap);
+  return {};
+}
+
+std::string AutoPlayer::MakeMistake() {
+  taps_ = 0;
+  if (!FillManager::Instance || !FillManager::Instance->node()->isLive())
+    return "no level is being played (the fill-game screen is not open)";
+  if (!WaitForTray()) return "the tray did not come to rest";
+  FillManager* fill = FillManager::Instance;
+  Grid* blank = fill->curSelectedGrids;
+  if (!blank || blank->idioms.empty()) return "no blank is selected";
+  for (Grid* cell : blank->idioms.front()->grids) {
+    if (cell == blank || !cell->isSpaceGrid || cell->fillId >= 0) continue;
+    if (auto why = TapAndStep(cell->node(), "blank"); !why.empty()) return why;
+    if (auto why = TapAndStep(FindCandidate(cell->wordChar), "candidate '" + cell->wordChar + "'");
+        !why.empty())
+      return why;
+  }
+  if (fill->curSelectedGrids != blank)
+    if (auto why = TapAndStep(blank->node(), "blank"); !why.empty()) return why;
+  engine::Node* wrong = nullptr;
+  for (FillGrid* candidate : fill->fillNodes)
+    if (!wrong && candidate->isUsed && candidate->node()->activeInHierarchy() &&
+        candidate->wordChar != blank->wordChar)
+      wrong = candidate->node();
+  if (!wrong) return "every character left in the tray belongs in the selected blank";
+  return TapAndStep(wrong, "wrong candidate");
+}
+
 }  // namespace app

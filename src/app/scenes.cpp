@@ -104,6 +104,10 @@ void AddGameCommands(ScriptRunner& runner, engine::Engine& engine) {
     AutoPlayer player(engine, [&runner](int frames) { runner.RunFrames(frames); });
     return player.SolveLevel();
   });
+  runner.AddCommand("mistake", [&runner, &engine](const std::string&) -> std::string {
+    AutoPlayer player(engine, [&runner](int frames) { runner.RunFrames(frames); });
+    return player.MakeMistake();
+  });
 }
 
 }  // namespace app

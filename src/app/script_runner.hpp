@@ -6,6 +6,7 @@
 //   expect-text PATH TEXT the node's text must equal TEXT (the rest of the line)
 //   screenshot FILE       write the current frame as PNG
 //   solve                 the autoplay bot fills the current level
+//   mistake               the bot plays one wrong character (judged at once) in the current level
 // Blank lines and lines starting with '#' are skipped. Other commands can be added by the game.
 #include <functional>
 #include <map>
