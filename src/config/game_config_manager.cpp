@@ -12,7 +12,9 @@ using KorvexGames::Config::IdiomConfig;
 void GameConfigManager::Init() {
   const AppConfig& app = AppConfig::Instance();
   const auto* section = app.GetLocalizedConfig();
-  std::string url = section ? section->configURL : std::string();
+  std::string url = !configURLOverride.empty() ? configURLOverride
+                    : section                  ? section->configURL
+                                               : std::string();
   if (initDataTracking)
     initDataTracking(app);
   else

@@ -10,6 +10,7 @@
 //   GameConfigManager::Instance()->Init();   // Main's start-up, after AdManager::PreProcess
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "config/app_config.hpp"
 #include "config/idiom_config.hpp"
@@ -25,7 +26,12 @@ class GameConfigManager : public KorvexGames::Singleton::SingletonComponent<Game
   static inline std::function<void(std::shared_ptr<Config>)> initRedPacket;
   // DataTrackingManager's initialisation with the app configuration.
   static inline std::function<void(const KorvexGames::BuildTools::Config::AppConfig&)> initDataTracking;
+  // An address template that replaces the app configuration's configURL (the game's --server option
+  // points it at that server); empty keeps the app configuration's.
+  static inline std::string configURLOverride;
+
   static void ResetHooks() {
+    configURLOverride.clear();
     initAd = nullptr;
     initRedPacket = nullptr;
     initDataTracking = nullptr;

@@ -69,3 +69,19 @@ TEST_F(GameConfigManagerTest, IntervalFollowsTheBalanceAgainstTheThreshold) {
 
 }  // namespace
 }  // namespace config_test
+
+namespace config_test {
+namespace {
+
+TEST_F(GameConfigManagerTest, AnAddressOverrideReplacesTheAppConfigurations) {
+  server.Serve(R"({"configs": [{"userLabel": "UserA", "MaxLives": 41, "adConfigs": []}]})");
+  server.Start();
+  GameConfigManager::configURLOverride = server.Template();
+  GameConfigManager::Instance()->Init();
+  ASSERT_TRUE(RunUntil([] { return KorvexGames::Config::GameConfigHelper::IsRemoteConfigLoaded(); }, 3));
+  EXPECT_EQ(GameplayConstants::MaxLives, 41);
+  EXPECT_EQ(server.requests(), 1);
+}
+
+}  // namespace
+}  // namespace config_test
