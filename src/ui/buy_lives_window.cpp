@@ -27,12 +27,13 @@ void BuyLivesWindow::OnInit() {
     engine::Log::Error("BuyLivesWindow: no lives system to follow (Main is missing)");
     return;
   }
+  livesLife_ = livesSystem_->LifeToken();
   subscription_ = livesSystem_->Subscribe([this](TimeSpan left, int lives) { CountdownUpdated(left, lives); },
                                           [this](int lives) { CountdownFinished(lives); });
 }
 
 void BuyLivesWindow::OnDestroy() {
-  if (livesSystem_ && subscription_ && !livesSystem_->isDestroyed()) livesSystem_->Unsubscribe(subscription_);
+  if (LivesSystem* lives = LiveLivesSystem(); lives && subscription_) lives->Unsubscribe(subscription_);
   subscription_ = 0;
 }
 
@@ -54,8 +55,8 @@ void BuyLivesWindow::ADRecoverHandler() {
   std::weak_ptr<void> alive = LifeToken();
   ShopHooks::ShowRewardVideo(kRewardKey, [this, alive] {
     if (alive.expired()) return;
-    if (livesSystem_ && !livesSystem_->isDestroyed())
-      livesSystem_->RefillLives();
+    if (LivesSystem* lives = LiveLivesSystem())
+      lives->RefillLives();
     else
       engine::Log::Error("BuyLivesWindow: the video closed but there is no lives system to refill");
     WindowClose();

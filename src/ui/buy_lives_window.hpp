@@ -6,6 +6,7 @@
 //   "Recoverprogress"  Text    the countdown, or "体力已满"
 //   "ADRecover"        Button  the video
 // OnInit subscribes the countdown to the player's LivesSystem (Main::instance->livesSystem).
+#include <memory>
 #include <string>
 
 #include "player/lives_system.hpp"
@@ -46,6 +47,10 @@ class BuyLivesWindow : public engine::ComponentT<BuyLivesWindow, TitledWindow> {
  private:
   void ShowLives();
 
+  // The lives system is the player's, destroyed with its scene: its life token says whether it still is.
+  LivesSystem* LiveLivesSystem() const { return livesLife_.expired() ? nullptr : livesSystem_; }
+
   LivesSystem* livesSystem_ = nullptr;
+  std::weak_ptr<void> livesLife_;
   int subscription_ = 0;
 };
