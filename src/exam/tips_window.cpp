@@ -97,6 +97,9 @@ void TipsWindow::OnShow(const UIEventData& data) {
   }
   tipsWindowData = record;
   curType = record->type;
+  // The exit question is answered with its own two buttons: the round close button, which leaves a
+  // result, would leave the exam screen here.
+  if (CloseBtn) CloseBtn->node()->SetActive(curType != TipsType::ExitExam);
   switch (curType) {
     case TipsType::ExamWin:
       ShowPanel("ExamWin");

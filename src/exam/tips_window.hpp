@@ -4,7 +4,8 @@
 //   ExamWin        the reward of a won exam, taken once (CollectBtn) or doubled (DoubleCollectBtn)
 //   ExamFail       the idiom that failed with its explanation, and a revive by rewarded video: pressed
 //                  within kQuickReviveSeconds of the failure it also gives AddTime seconds
-//   ExitExam       leave the exam? (CancelBtn stays, ConfirmBtn leaves the exam screen)
+//   ExitExam       leave the exam? (CancelBtn stays, ConfirmBtn leaves the exam screen; the round close
+//                  button is hidden meanwhile)
 //   OnlineReward   a box of 500 ingots per rewarded video, five a day
 //   RewardPreview  what a won exam pays
 // Every close path hides the panels; closing a result (CloseBtn on the win or fail panel, or collecting)

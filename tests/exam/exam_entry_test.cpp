@@ -245,6 +245,7 @@ TEST_F(ExamEntry, ScreenButtonsAndTheExitConfirmation) {
   Tap(screen->Home);
   Run(0.6f);
   EXPECT_EQ(ShownPanels(), std::vector<std::string>{"ExitExam"});
+  EXPECT_FALSE(Tips()->CloseBtn->node()->activeSelf());
   Tap(Tips()->CancelBtn);
   Run(0.3f);
   EXPECT_FALSE(TipsShown());
@@ -256,6 +257,11 @@ TEST_F(ExamEntry, ScreenButtonsAndTheExitConfirmation) {
   Run(0.3f);
   EXPECT_FALSE(TipsShown());
   EXPECT_TRUE(ShownPanels().empty());
+  // Other panels keep their close button.
+  TipsWindowData preview;
+  preview.type = TipsType::RewardPreview;
+  windows->ShowWindow(WindowType::TipsWindow, &preview);
+  EXPECT_TRUE(Tips()->CloseBtn->node()->activeSelf());
 
   // The entry button of the main screen opens the exam screen.
   engine::Node* entry = canvas->CreateChild("ExamEntry");
