@@ -235,3 +235,23 @@ TEST_F(AdManagerTest, AListWithoutAnyAdapterIsNeverReady) {
 
 }  // namespace
 }  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+TEST_F(AdManagerTest, ABannerAskedForBeforeTheConfigurationIsShownByInitAd) {
+  AdManager* ads = AdManager::Instance();
+  ads->showBannerAd();
+  EXPECT_TRUE(ads->needShowBanner);
+  auto record = Record({Source("local", "house")});
+  Init(record);
+  ASSERT_TRUE(Local());
+  EXPECT_TRUE(Local()->banner());
+  ads->hideBanner();
+  EXPECT_FALSE(ads->needShowBanner);
+  Run(0.05f);
+  EXPECT_FALSE(Local()->banner());
+}
+
+}  // namespace
+}  // namespace ads_test

@@ -244,3 +244,46 @@ TEST_F(ConfigManagerTest, AbsentKeysKeepTheirDefaultsAndTheShippedFileHoldsTwoDi
 
 }  // namespace
 }  // namespace config_test
+
+namespace config_test {
+namespace {
+
+// An outside source that answers with a text of its own after a frame.
+class ReplacingLoader : public KorvexGames::Config::ThirdPartyConfigLoader {
+ public:
+  explicit ReplacingLoader(std::string reply) : reply_(std::move(reply)) {}
+  std::string getConfig() override { return reply_; }
+  engine::Task loadConfig(std::string defaultConfig, float timeout) override {
+    given = defaultConfig;
+    limit = timeout;
+    co_await engine::NextFrame{};
+  }
+  std::string given;
+  float limit = 0;
+
+ private:
+  std::string reply_;
+};
+
+TEST_F(ConfigManagerTest, TheOutsideSourceReplacesTheGroupOnlyWithAReadableOne) {
+  for (bool readable : {true, false}) {
+    SCOPED_TRACE(readable);
+    ResetConfiguration();
+    ConfigServer local;
+    const std::string served =
+        R"({"enableConfigLoader": true, "configLoaderTimeout": 2.5, "configs": [{"userLabel": "UserA", "MaxLives": 21}]})";
+    local.Serve(served);
+    local.Start();
+    ReplacingLoader loader(readable ? R"({"configs": [{"userLabel": "UserA", "MaxLives": 44}]})" : "nope{");
+    Manager::Instance().Init(
+        host, local.Template(), [](auto) {}, nullptr, &loader);
+    ASSERT_TRUE(RunUntil([] { return Manager::Instance().config != nullptr; }, 3));
+    EXPECT_EQ(loader.given, served);
+    EXPECT_FLOAT_EQ(loader.limit, 2.5f);
+    EXPECT_EQ(Manager::Instance().GetConfig()->MaxLives, readable ? 44 : 21);
+    EXPECT_EQ(CountLog("Start load config from thirdparty config loader!"), readable ? 1 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace config_test
