@@ -24,6 +24,7 @@
 #include "player/game_hooks.hpp"
 #include "ui/bubble_manager.hpp"
 #include "ui/rank_ui_classes.hpp"
+#include "ui/shop_classes.hpp"
 #include "ui/ui_classes.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -41,6 +42,7 @@ class UiFixture : public ::testing::Test {
     engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
     RegisterUiClasses(engine::ClassRegistry::Get());
     RegisterRankUiClasses(engine::ClassRegistry::Get());
+    RegisterShopClasses(engine::ClassRegistry::Get());
     engine::Platform::Reset();
     previousRoot_ = engine::Resources::Root();
     UseShippedResources();
