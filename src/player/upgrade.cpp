@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/property_reader.hpp"
+#include "engine/render/text.hpp"
 #include "engine/resources/require_child.hpp"
 #include "engine/resources/template.hpp"
 #include "engine/store/kv_store.hpp"
@@ -113,6 +114,11 @@ void Upgrade::SetSprite() {
     if (extent.x > 0 && extent.y > 0)
       pivot = {0.5f - (centre.x / extent.x) * 0.5f, 0.5f - (centre.y / extent.y) * 0.5f};
   }
+  // A part may carry the title of the rank it shows (the plaque's "Title" text).
+  if (engine::Node* titleNode = node()->Find("Title"))
+    if (auto* title = titleNode->GetComponent<engine::Text>();
+        title && gradeId < static_cast<int>(manager->FameObjects.size()))
+      title->SetText(manager->FameObjects[gradeId]->fame);
   engine::Node* n = image->node();
   n->SetPivot(pivot);
   const engine::Vec2 size = n->size();

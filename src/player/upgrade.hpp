@@ -3,7 +3,8 @@
 // the picture of the rank it holds, and advances when the player claims a promotion.
 //
 // Template keys: "name" — its picture set ("character_head", "character_body" or "fame"); "image" — the
-// path of the child with the Image it drives (default "Image"). Its grade is stored under
+// path of the child with the Image it drives (default "Image"). A child "Title" with a Text shows the
+// title of the rank held (the plaque's caption). Its grade is stored under
 // "Grade_<name>" (Grade_character_head), default 0.
 //
 // Init (called by UpgradeManager::Init) reads the grade, shows its picture and subscribes the part's

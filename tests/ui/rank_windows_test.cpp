@@ -208,6 +208,7 @@ TEST_F(RankScreens, HeadlessRunFromAFreshPlayerToTheFirstClaimedPromotion) {
   Tap("Canvas/Windows/CongratulationsWindow/WindowContent/ConfirmBtn");
   EXPECT_EQ(Grades(), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(store.GetInt("Grade_character_head"), 1);
+  EXPECT_EQ(portrait->Find("fame/Title")->GetComponent<engine::Text>()->text(), "秀才");
   EXPECT_EQ(portrait->Find("fame/Image")->GetComponent<engine::Image>()->spritePath(),
             "Sprites/fame/plaque_02");
   engine::Node* steam = portrait->Find("character_body/Effect_Steam");
