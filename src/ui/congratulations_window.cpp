@@ -43,8 +43,18 @@ void CongratulationsWindow::OnInit() {
   if (ConfirmBtn) ConfirmBtn->onClick.AddListener([this] { CloseHandler(); });
 }
 
+void CongratulationsWindow::OnShow() {
+  engine::Log::Warning("[CongratulationsWindow] shown without its record: confirming advances nothing");
+  congratulationsWindowData = nullptr;
+  Begin();
+}
+
 void CongratulationsWindow::OnShow(const UIEventData& data) {
   congratulationsWindowData = dynamic_cast<const CongratulationsWindowData*>(&data);
+  Begin();
+}
+
+void CongratulationsWindow::Begin() {
   UpgradeManager* manager = UpgradeManager::Instance();
   if (manager && Main::instance) {
     const int reached = manager->GetCurLevelId(Main::instance->levelId);

@@ -34,7 +34,7 @@ class CongratulationsWindow : public engine::ComponentT<CongratulationsWindow, W
 
   void Awake() override;
   void OnInit() override;
-  using WindowBase::OnShow;
+  void OnShow() override;
   void OnShow(const UIEventData& data) override;
   void OnHide() override;
 
@@ -58,6 +58,8 @@ class CongratulationsWindow : public engine::ComponentT<CongratulationsWindow, W
   const CongratulationsWindowData* congratulationsWindowData = nullptr;
 
  private:
+  // The pictures of the rank reached, the reset and the sequence started.
+  void Begin();
   engine::Task CongratulationsTask();
   void StopSequence();
   std::vector<engine::Text*> letters_;  // the text on each title character, faded with it
