@@ -1,7 +1,9 @@
 #include "ui/shop_classes.hpp"
 
 #include "engine/core/class_registry.hpp"
+#include "engine/core/log.hpp"
 #include "engine/particles/particle_classes.hpp"
+#include "engine/resources/template.hpp"
 #include "puzzle/puzzle_hooks.hpp"
 #include "ui/background_music.hpp"
 #include "ui/buy_lives_window.hpp"
@@ -40,4 +42,15 @@ void InstallShopHooks() {
   PuzzleHooks::playSound = [](const std::string& name) {
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(name, false);
   };
+}
+
+void StartShopServices(engine::Node* parent) {
+  if (!parent) {
+    engine::Log::Error("StartShopServices: no node to put the sound, music and effect services under");
+    return;
+  }
+  for (const char* path : {"UI/SoundManager", "UI/BackgroundMusic", "UI/EffectManager"}) {
+    auto node = engine::TemplateLoader::Instantiate(path);
+    if (node) parent->AddChild(std::move(node));
+  }
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "shop_fixture.hpp"
 #include "ui/background_music.hpp"
+#include "ui/effect_manager.hpp"
 #include "ui/object_pool.hpp"
 #include "ui/play_sound.hpp"
 #include "ui/pooled_object.hpp"
@@ -213,6 +214,33 @@ TEST_F(Music, AfterARestartWithMusicOffItStaysMutedUntilContinued) {
   EXPECT_FALSE(engine::Audio::MusicMuted());
   EXPECT_GT(null->musicVolume(), 0.f);
   EXPECT_TRUE(engine::Audio::IsMusicPlaying());
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+using ShopServices = ShopFixture;
+
+TEST_F(ShopServices, StartTogetherOnThePersistentRootAndThePuzzleSoundsComeThrough) {
+  StartPlayer();
+  StartShopServices(world->persistentRoot());
+  InstallShopHooks();
+  Frame();
+  ASSERT_TRUE(SoundManager::Instance);
+  ASSERT_TRUE(BackgroundMusic::Instance);
+  ASSERT_TRUE(EffectManager::Instance);
+  EXPECT_TRUE(engine::Audio::IsMusicPlaying());
+  EXPECT_TRUE(EffectManager::Instance->GetEffect("GoldExplode"));
+  PuzzleHooks::PlaySound("ture");
+  EXPECT_EQ(null->voiceCount(), 1u);
+  EXPECT_FALSE(engine::Log::HistoryContains("load error"));
+  world->SetScene(std::make_unique<engine::Node>("Next"));
+  Frame();
+  EXPECT_TRUE(SoundManager::Instance && BackgroundMusic::Instance && EffectManager::Instance)
+      << "they outlive the scene";
 }
 
 }  // namespace
