@@ -133,6 +133,8 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
     return 1;
   }
   engine::OffscreenRenderer& offscreen = *renderer;
+  // The picture stays between frames: only what changed is drawn again.
+  offscreen.SetDamageTracking(true);
   // The canvas is letterboxed into any output, so the game's "screen" is always the canvas.
   engine::Platform::SetScreenSize(static_cast<int>(offscreen.canvasSize().x),
                                   static_cast<int>(offscreen.canvasSize().y));

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/render/texture_cache.hpp"
 
 namespace engine {
 
@@ -22,6 +24,7 @@ OffscreenRenderer::OffscreenRenderer(Vec2 canvas, float scale) : SdlRenderer(can
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
   if (!r) Log::Errorf("offscreen renderer: cannot create the software renderer: {}", SDL_GetError());
   Attach(r);
+  if (r) textures().SetRasterScale(std::min(1.f, outputScale()));
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -35,6 +38,10 @@ int OffscreenRenderer::width() const {
 
 int OffscreenRenderer::height() const {
   return surface_ ? surface_->h : 0;
+}
+
+float OffscreenRenderer::outputScale() const {
+  return surface_ ? static_cast<float>(surface_->w) / canvasSize().x : 1.f;
 }
 
 void OffscreenRenderer::Present() {

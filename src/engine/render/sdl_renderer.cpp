@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
@@ -120,25 +121,189 @@ Vec2 SdlRenderer::CanvasToWindow(Vec2 p) const {
   return {(p.x + vp.x) * sx, (canvas_.y - p.y + vp.y) * sy};
 }
 
+void SdlRenderer::DrawList::Clear() {
+  items.clear();
+  vertices.clear();
+  indices.clear();
+}
+
+void SdlRenderer::SetDamageTracking(bool on) {
+  damageTracking_ = on;
+  haveLastFrame_ = false;
+}
+
+void SdlRenderer::ClearCanvas(const Rect* area) {
+  SetDrawColor(sdl_, clear_);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_FRect canvas{0, 0, canvas_.x, canvas_.y};
+  if (area) canvas = {area->x, canvas_.y - (area->y + area->height), area->width, area->height};
+  SDL_RenderFillRectF(sdl_, &canvas);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::RenderFrame(const std::vector<Node*>& roots) {
   stats_ = {};
   ++frames_;
   if (!sdl_) return;
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SetDrawColor(sdl_, letterbox_);
-  SDL_RenderClear(sdl_);  // the whole output, bars included
-  if (!(clear_ == letterbox_)) {
-    SetDrawColor(sdl_, clear_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_FRect canvas{0, 0, canvas_.x, canvas_.y};
-    SDL_RenderFillRectF(sdl_, &canvas);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  }
+  frame_.Clear();
   RenderContext ctx(*this);
   for (Node* root : roots)
     if (root) Visit(root, Affine{}, ctx);
+
+  std::vector<Rect> damage;
+  const bool partial = damageTracking_ && haveLastFrame_ && lastClear_ == clear_ && Damage(damage);
+  if (!partial) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SetDrawColor(sdl_, letterbox_);
+    SDL_RenderClear(sdl_);  // the whole output, bars included
+    if (!(clear_ == letterbox_)) ClearCanvas(nullptr);
+    for (const DrawItem& item : frame_.items) Draw(item, frame_, nullptr);
+    stats_.damaged = 1;
+  } else {
+    float area = 0;
+    for (const Rect& d : damage) {
+      ClearCanvas(&d);
+      for (const DrawItem& item : frame_.items)
+        if (item.bounds.x < d.x + d.width && item.bounds.x + item.bounds.width > d.x &&
+            item.bounds.y < d.y + d.height && item.bounds.y + item.bounds.height > d.y)
+          Draw(item, frame_, &d);
+      area += d.width * d.height;
+    }
+    stats_.damaged = area / (canvas_.x * canvas_.y);
+  }
   SDL_RenderSetClipRect(sdl_, nullptr);
+  std::swap(frame_, last_);
+  haveLastFrame_ = true;
+  lastClear_ = clear_;
   Present();
+}
+
+namespace {
+
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height && a.y + a.height > b.y;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool SdlRenderer::Damage(std::vector<Rect>& out) const {
+  // What differs: the meshes between the common start and the common end of the two lists, less the
+  // ones found unchanged on both sides (in the same order).
+  const auto& was = last_.items;
+  const auto& now = frame_.items;
+  size_t head = 0;
+  while (head < was.size() && head < now.size() && was[head].hash == now[head].hash) ++head;
+  size_t tailWas = was.size(), tailNow = now.size();
+  while (tailWas > head && tailNow > head && was[tailWas - 1].hash == now[tailNow - 1].hash) {
+    --tailWas;
+    --tailNow;
+  }
+  std::vector<Rect> rects;
+  if (head < tailWas || head < tailNow) {
+    std::unordered_multimap<uint64_t, size_t> old;
+    for (size_t i = head; i < tailWas; ++i) old.emplace(was[i].hash, i);
+    std::vector<bool> matched(was.size(), false);
+    size_t latest = 0;
+    bool anyMatch = false;
+    for (size_t i = head; i < tailNow; ++i) {
+      auto it = old.find(now[i].hash);
+      if (it == old.end()) {
+        rects.push_back(now[i].bounds);
+        continue;
+      }
+      // Drawn before something it used to be drawn after: its area is drawn again in the new order.
+      if (anyMatch && it->second < latest) rects.push_back(now[i].bounds);
+      latest = std::max(latest, it->second);
+      anyMatch = true;
+      matched[it->second] = true;
+      old.erase(it);
+    }
+    for (size_t i = head; i < tailWas; ++i)
+      if (!matched[i]) rects.push_back(was[i].bounds);
+  }
+  // Whole output pixels, a little wider than the meshes (filtering reaches half a pixel out).
+  const float pixel = 1.f / std::max(outputScale(), 1e-3f);
+  const float margin = 2 * pixel;
+  out.clear();
+  for (Rect r : rects) {
+    if (r.width <= 0 || r.height <= 0) continue;
+    float x0 = std::floor((r.x - margin) / pixel) * pixel, y0 = std::floor((r.y - margin) / pixel) * pixel;
+    float x1 = std::ceil((r.x + r.width + margin) / pixel) * pixel;
+    float y1 = std::ceil((r.y + r.height + margin) / pixel) * pixel;
+    x0 = std::max(x0, 0.f);
+    y0 = std::max(y0, 0.f);
+    x1 = std::min(x1, canvas_.x);
+    y1 = std::min(y1, canvas_.y);
+    if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  // Few rectangles: overlapping ones join, then the closest pairs until at most eight are left.
+  constexpr size_t kMaxRects = 8;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < out.size() && !joined; ++i)
+      for (size_t j = i + 1; j < out.size() && !joined; ++j)
+        if (Overlaps(out[i], out[j])) {
+          out[i] = Union(out[i], out[j]);
+          out.erase(out.begin() + static_cast<long>(j));
+          joined = true;
+        }
+  }
+  while (out.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    float best = 1e30f;
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = i + 1; j < out.size(); ++j) {
+        Rect u = Union(out[i], out[j]);
+        float grow = u.width * u.height - out[i].width * out[i].height - out[j].width * out[j].height;
+        if (grow < best) best = grow, bi = i, bj = j;
+      }
+    out[bi] = Union(out[bi], out[bj]);
+    out.erase(out.begin() + static_cast<long>(bj));
+  }
+  float area = 0;
+  for (const Rect& r : out) area += r.width * r.height;
+  // Most of the picture changed: one plain redraw is cheaper.
+  return area < 0.6f * canvas_.x * canvas_.y;
+}
+
+void SdlRenderer::Draw(const DrawItem& item, const DrawList& list, const Rect* area) {
+  Rect clip{0, 0, canvas_.x, canvas_.y};
+  bool limited = false;
+  if (item.clipped) {
+    clip = item.clip;
+    limited = true;
+  }
+  if (area) {
+    float x0 = std::max(clip.x, area->x), y0 = std::max(clip.y, area->y);
+    float x1 = std::min(clip.x + clip.width, area->x + area->width);
+    float y1 = std::min(clip.y + clip.height, area->y + area->height);
+    if (x1 <= x0 || y1 <= y0) return;
+    clip = {x0, y0, x1 - x0, y1 - y0};
+    limited = true;
+  }
+  if (limited) {
+    int x0 = static_cast<int>(std::floor(clip.x + 0.5f));
+    int x1 = static_cast<int>(std::floor(clip.x + clip.width + 0.5f));
+    int top = static_cast<int>(std::floor(canvas_.y - (clip.y + clip.height) + 0.5f));
+    int bottom = static_cast<int>(std::floor(canvas_.y - clip.y + 0.5f));
+    SDL_Rect r{x0, top, std::max(1, x1 - x0), std::max(1, bottom - top)};
+    SDL_RenderSetClipRect(sdl_, &r);
+  } else {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  }
+  if (SDL_RenderGeometry(sdl_, item.texture, list.vertices.data() + item.firstVertex,
+                         static_cast<int>(item.vertexCount), list.indices.data() + item.firstIndex,
+                         static_cast<int>(item.indexCount)) != 0) {
+    Log::Errorf("renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
+    return;
+  }
+  ++stats_.redrawn;
 }
 
 void SdlRenderer::Visit(Node* node, const Affine& parentWorld, RenderContext& ctx) {
@@ -229,11 +394,32 @@ void SdlRenderer::Submit(RenderContext& ctx, const Texture* texture, const Mesh&
     ++stats_.culled;
     return;
   }
-  if (SDL_RenderGeometry(sdl_, sdlTexture, scratch_.data(), count, mesh.indices.data(),
-                         static_cast<int>(triangleIndices)) != 0) {
-    Log::Errorf("renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
-    return;
-  }
+  DrawItem item;
+  item.texture = sdlTexture;
+  item.firstVertex = frame_.vertices.size();
+  item.vertexCount = scratch_.size();
+  item.firstIndex = frame_.indices.size();
+  item.indexCount = triangleIndices;
+  item.clipped = ctx.hasClip();
+  item.clip = ctx.clipRect();
+  float bx0 = std::max(x0, visible.x), by0 = std::max(y0, visible.y);
+  float bx1 = std::min(x1, visible.x + visible.width), by1 = std::min(y1, visible.y + visible.height);
+  item.bounds = {bx0, by0, std::max(0.f, bx1 - bx0), std::max(0.f, by1 - by0)};
+  frame_.vertices.insert(frame_.vertices.end(), scratch_.begin(), scratch_.end());
+  frame_.indices.insert(frame_.indices.end(), mesh.indices.begin(),
+                        mesh.indices.begin() + static_cast<long>(triangleIndices));
+  // FNV-1a over what decides the pixels: texture, clip, vertices and indices.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&item.texture, sizeof(item.texture));
+  if (item.clipped) mix(&item.clip, sizeof(item.clip));
+  mix(scratch_.data(), scratch_.size() * sizeof(SDL_Vertex));
+  mix(mesh.indices.data(), triangleIndices * sizeof(int));
+  item.hash = h;
+  frame_.items.push_back(item);
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>(triangleIndices / 3);
   stats_.vertices += count;

@@ -6,6 +6,13 @@
 // colour, fills the canvas with the clear colour, then walks the nodes in child order: for an active node
 // its canvas group (if any) multiplies the alpha, each enabled component's Render is called, its RectMask2D
 // (if any) clips what follows, then its children are drawn.
+//
+// Damage tracking (a backend that keeps its picture between frames, the offscreen one, may switch it on):
+// the frame's meshes are first recorded (texture, transformed vertices, clip), then compared with the
+// last frame's. Only where something changed - a mesh that appeared, vanished, moved, changed colour or
+// changed places in the drawing order - is the picture cleared and drawn again, clipped to a few
+// rectangles; a frame where nothing changed draws nothing. The picture is the same as a full redraw.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +22,7 @@
 #include "engine/render/mesh.hpp"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
@@ -27,10 +35,12 @@ struct RendererLife;
 
 // What the last frame drew.
 struct FrameStats {
-  int drawCalls = 0;  // meshes sent to SDL
+  int drawCalls = 0;  // meshes the frame holds (with damage tracking, not all of them are drawn again)
   int triangles = 0;
   int vertices = 0;
-  int culled = 0;  // meshes skipped because they fell outside the canvas or the clip
+  int culled = 0;     // meshes skipped because they fell outside the canvas or the clip
+  int redrawn = 0;    // meshes sent to SDL this frame
+  float damaged = 0;  // the part of the canvas drawn again, 0..1 (1 for a full redraw)
 };
 
 class SdlRenderer : public Renderer {
@@ -45,6 +55,12 @@ class SdlRenderer : public Renderer {
   void SetClearColor(Color c) { clear_ = c; }
   Color letterboxColor() const { return letterbox_; }
   void SetLetterboxColor(Color c) { letterbox_ = c; }
+  // Redraws only what changed since the last frame (see above). Only for a backend whose picture stays
+  // between frames; off by default. Switching it on or off makes the next frame a full redraw.
+  void SetDamageTracking(bool on);
+  bool damageTracking() const { return damageTracking_; }
+  // Output pixels per canvas unit, for rasterising pictures no finer than they are shown.
+  virtual float outputScale() const { return 1.f; }
 
   // A point in output pixels (window coordinates for a window, surface pixels offscreen) to canvas units,
   // honouring the letterbox. Points on the bars map outside 0..canvasSize.
@@ -76,6 +92,26 @@ class SdlRenderer : public Renderer {
   void Submit(RenderContext& ctx, const Texture* texture, const Mesh& mesh, const Affine& world);
   void ApplyClip(const RenderContext& ctx);
 
+  // One recorded mesh: its vertices and indices in the frame's arrays, where it lands, its clip.
+  struct DrawItem {
+    SDL_Texture* texture = nullptr;
+    size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    Rect bounds;  // canvas units, inside the clip
+    bool clipped = false;
+    Rect clip;
+    uint64_t hash = 0;
+  };
+  struct DrawList {
+    std::vector<DrawItem> items;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Clear();
+  };
+  void ClearCanvas(const Rect* area);
+  void Draw(const DrawItem& item, const DrawList& list, const Rect* area);
+  // The rectangles where this frame differs from the last one; false when a full redraw is simpler.
+  bool Damage(std::vector<Rect>& out) const;
+
   Vec2 canvas_;
   Color clear_ = Color::Hex("#F4E9D3");
   Color letterbox_ = Color::Hex("#2B1B17");
@@ -86,6 +122,10 @@ class SdlRenderer : public Renderer {
   FrameStats stats_;
   long long frames_ = 0;
   std::vector<SDL_Vertex> scratch_;
+  bool damageTracking_ = false;
+  bool haveLastFrame_ = false;
+  Color lastClear_;
+  DrawList frame_, last_;
   bool warnedForeignTexture_ = false;
   bool warnedBadIndex_ = false;
 };

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
@@ -32,6 +35,45 @@ SurfacePtr LoadSvg(const std::filesystem::path& file, int width, int height) {
   SurfacePtr s(IMG_LoadSizedSVG_RW(rw, width, height));
   SDL_RWclose(rw);
   return s;
+}
+
+// The width and height an SVG file declares on its root element (plain numbers or px), else its viewBox;
+// zero when neither is there.
+Vec2 DeclaredSvgSize(const std::filesystem::path& file) {
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return {};
+  char buffer[2048];
+  size_t got = SDL_RWread(rw, buffer, 1, sizeof(buffer) - 1);
+  SDL_RWclose(rw);
+  std::string head(buffer, got);
+  size_t open = head.find("<svg");
+  if (open == std::string::npos) return {};
+  size_t close = head.find('>', open);
+  std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
+  auto attribute = [&tag](const char* name) -> std::string {
+    std::string key = std::string(" ") + name + "=\"";
+    size_t at = tag.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    size_t end = tag.find('"', at);
+    return end == std::string::npos ? std::string() : tag.substr(at, end - at);
+  };
+  auto number = [](const std::string& text) -> float {
+    if (text.empty() || text.find('%') != std::string::npos) return 0;
+    char* end = nullptr;
+    float v = std::strtof(text.c_str(), &end);
+    std::string rest = end ? std::string(end) : "";
+    return (rest.empty() || rest == "px") && v > 0 ? v : 0;
+  };
+  Vec2 size{number(attribute("width")), number(attribute("height"))};
+  if (size.x > 0 && size.y > 0) return size;
+  float box[4] = {0, 0, 0, 0};
+  std::string view = attribute("viewBox");
+  if (!view.empty() &&
+      std::sscanf(view.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) == 4 &&
+      box[2] > 0 && box[3] > 0)
+    return {box[2], box[3]};
+  return {};
 }
 
 }  // namespace
@@ -85,14 +127,22 @@ std::shared_ptr<Sprite> TextureCache::Decode(const std::filesystem::path& file, 
   SurfacePtr surface;
   float pixelsPerUnit = 1;
   if (IsSvg(file)) {
-    int w = size.x > 0 ? static_cast<int>(std::lround(size.x)) : 0;
-    int h = size.y > 0 ? static_cast<int>(std::lround(size.y)) : 0;
-    surface = LoadSvg(file, w, h);
-    if (surface && (w > 0 || h > 0)) {
-      // Sprite units stay those the file declares; the extra pixels raise the density.
-      SurfacePtr natural = LoadSvg(file, 0, 0);
-      if (natural && natural->w > 0) pixelsPerUnit = static_cast<float>(surface->w) / natural->w;
+    // The declared size gives the sprite units; the raster is the asked size (or the declared one)
+    // times the raster scale.
+    Vec2 declared = DeclaredSvgSize(file);
+    SurfacePtr natural;
+    if (declared.x <= 0 || declared.y <= 0) {
+      natural = LoadSvg(file, 0, 0);
+      if (natural) declared = {static_cast<float>(natural->w), static_cast<float>(natural->h)};
     }
+    Vec2 want = size.x > 0 || size.y > 0 ? size : declared;
+    int w = want.x > 0 ? std::max(1, static_cast<int>(std::lround(want.x * rasterScale_))) : 0;
+    int h = want.y > 0 ? std::max(1, static_cast<int>(std::lround(want.y * rasterScale_))) : 0;
+    if (natural && natural->w == w && natural->h == h)
+      surface = std::move(natural);
+    else
+      surface = LoadSvg(file, w, h);
+    if (surface && declared.x > 0) pixelsPerUnit = static_cast<float>(surface->w) / declared.x;
   } else {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (rw) surface.reset(IMG_Load_RW(rw, 1));

@@ -34,6 +34,11 @@ class TextureCache {
   // By file path (tools and tests).
   std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, Vec2 size = {});
 
+  // SVGs are rasterised at their size times this (the output's pixels per canvas unit, so a picture
+  // shown at half size is not rasterised at full size); their sprite units stay the same. Default 1.
+  void SetRasterScale(float scale) { rasterScale_ = scale > 0 ? scale : 1.f; }
+  float rasterScale() const { return rasterScale_; }
+
   // Image files decoded so far, and the ones that failed.
   int loads() const { return loads_; }
   int failures() const { return failures_; }
@@ -51,6 +56,7 @@ class TextureCache {
 
   std::shared_ptr<RendererLife> owner_;
   std::unordered_map<std::string, Entry> entries_;
+  float rasterScale_ = 1;
   int loads_ = 0;
   int failures_ = 0;
 };
