@@ -274,11 +274,14 @@ void Node::MarkDestroyed() {
 }
 
 void Node::DontDestroyOnLoad() {
-  if (!world_) return;
-  Node* scene = world_->sceneRoot();
-  Node* top = this;
-  while (top->parent_ && top->parent_ != scene) top = top->parent_;
-  if (top->parent_ == scene) top->SetParent(world_->persistentRoot());
+  if (!world_ || parent_ == world_->persistentRoot()) return;
+  if (parent_ != world_->sceneRoot()) {
+    // Moving an ancestor instead would carry a whole screen (or the scene itself) along with it.
+    Log::Warning("DontDestroyOnLoad only works for nodes directly under the scene root; '" + Path() +
+                 "' stays with its scene");
+    return;
+  }
+  SetParent(world_->persistentRoot());
 }
 
 // --- rect transform ---------------------------------------------------------------------------

@@ -117,7 +117,8 @@ class Node {
   void Destroy();
   bool isDestroyed() const { return destroyed_; }
   std::weak_ptr<void> LifeToken() const { return life_; }
-  // Keeps this node's top-most ancestor when the running scene is replaced.
+  // Keeps this node (a child of the scene root) when the running scene is replaced; on a deeper node it
+  // only warns, as moving an ancestor would take a whole screen along.
   void DontDestroyOnLoad();
 
   // Rect transform.
