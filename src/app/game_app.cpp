@@ -8,11 +8,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/ads_classes.hpp"
 #include "app/engine_test_scene.hpp"
+#include "app/game_assembly.hpp"
 #include "app/rating_prompt.hpp"
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_input.hpp"
+#include "config/config_classes.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_classes.hpp"
 #include "engine/core/class_registry.hpp"
@@ -26,14 +29,15 @@
 #include "engine/resources/resources.hpp"
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/ui_classes.hpp"
+#include "exam/exam_classes.hpp"
 #include "flow/flow_classes.hpp"
-#include "flow/flow_setup.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
 #include "player/rank_classes.hpp"
 #include "puzzle/content_check.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "tables/tables_classes.hpp"
 #include "ui/rank_ui_classes.hpp"
 #include "ui/shop_classes.hpp"
 #include "ui/ui_classes.hpp"
@@ -85,6 +89,10 @@ void RegisterAllClasses() {
   RegisterUiClasses(registry);
   RegisterShopClasses(registry);
   RegisterRankUiClasses(registry);
+  RegisterTablesClasses(registry);
+  RegisterConfigClasses(registry);
+  RegisterAdsClasses(registry);
+  RegisterExamClasses(registry);
   RegisterFlowClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
@@ -239,13 +247,14 @@ int Run(const Options& options) {
   engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
 
   RegisterAllClasses();
-  InstallFlowHooks();
+  InstallGameHooks();
   engine::Audio::Init(!options.headless);
   int status = 0;
   {
     engine::Engine engine;
     engine.AddEndOfFrameHook([&store] { store.Commit(); });
     RegisterScenes(engine);
+    StartGameServices(engine);
     int ratingListener = RatingPrompt::Install(engine);
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
     if (!engine.LoadScene(first)) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/log.hpp"
+#include "player/gameplay_constants.hpp"
 
 namespace {
 
@@ -22,7 +23,7 @@ void DefaultHideNative() {
   Once("native ads (hideNative)");
 }
 void DefaultCPADCount() {
-  Once("between-level ads (CPADCount)");
+  GameplayConstants::CPADCount();
 }
 void DefaultSetRedPos(engine::Node*) {
   Once("red-packet entry (SetRedPos)");
@@ -33,10 +34,10 @@ void DefaultStartMarquee() {
 void DefaultStopMarquee() {
   Once("withdrawal marquee (StopShowTips)");
 }
-void DefaultExamInit() {
+void DefaultExamInit(engine::Node*) {
   Once("exam screen (ExamScene.Init)");
 }
-void DefaultExamShow() {
+void DefaultExamShow(engine::Node*) {
   Once("exam screen (ExamScene.Show)");
 }
 int DefaultGetDiffer(int level) {
@@ -63,8 +64,8 @@ std::function<void()> FlowHooks::cpadCount = DefaultCPADCount;
 std::function<void(engine::Node*)> FlowHooks::setRedPos = DefaultSetRedPos;
 std::function<void()> FlowHooks::startMarquee = DefaultStartMarquee;
 std::function<void()> FlowHooks::stopMarquee = DefaultStopMarquee;
-std::function<void()> FlowHooks::examInit = DefaultExamInit;
-std::function<void()> FlowHooks::examShow = DefaultExamShow;
+std::function<void(engine::Node*)> FlowHooks::examInit = DefaultExamInit;
+std::function<void(engine::Node*)> FlowHooks::examShow = DefaultExamShow;
 std::function<int(int)> FlowHooks::getDiffer = DefaultGetDiffer;
 std::function<engine::Node*(const std::string&)> FlowHooks::getEffect = DefaultGetEffect;
 
@@ -89,11 +90,11 @@ void FlowHooks::StartMarquee() {
 void FlowHooks::StopMarquee() {
   Call(stopMarquee, DefaultStopMarquee);
 }
-void FlowHooks::ExamInit() {
-  Call(examInit, DefaultExamInit);
+void FlowHooks::ExamInit(engine::Node* panel) {
+  Call(examInit, DefaultExamInit, panel);
 }
-void FlowHooks::ExamShow() {
-  Call(examShow, DefaultExamShow);
+void FlowHooks::ExamShow(engine::Node* panel) {
+  Call(examShow, DefaultExamShow, panel);
 }
 int FlowHooks::GetDiffer(int level) {
   return Call(getDiffer, DefaultGetDiffer, level);

@@ -22,16 +22,18 @@ struct FlowHooks {
   // AdManager.showNative(area, placement) / hideNative(): the native ad of the level-complete window.
   static std::function<void(engine::Node* area, const std::string& placement)> showNative;
   static std::function<void()> hideNative;
-  // GameplayConstants.CPADCount(): one level end counted for the between-level ads.
+  // GameplayConstants.CPADCount(): one level end counted for the between-level ads (by default the
+  // player state's own pacing call).
   static std::function<void()> cpadCount;
   // RedManager.SetRedPos(anchor): where the floating red-packet entry sits on the open panel.
   static std::function<void(engine::Node* anchor)> setRedPos;
   // PaoMaDengManager.StartShowTips() / StopShowTips(): the withdrawal marquee.
   static std::function<void()> startMarquee;
   static std::function<void()> stopMarquee;
-  // ExamScene.Init() (once, when the panels are made) and ExamScene.Show() (the exam screen opens).
-  static std::function<void()> examInit;
-  static std::function<void()> examShow;
+  // ExamScene.Init() (once, when the panels are made) and ExamScene.Show() (the exam screen opens), on
+  // the exam panel's node.
+  static std::function<void(engine::Node* panel)> examInit;
+  static std::function<void(engine::Node* panel)> examShow;
   // UpgradeManager.GetDiffer(level): levels still to pass before the next promotion, -1 past the top
   // rank. The default reads an empty rank table: level 1 answers 1, every other level -1.
   static std::function<int(int level)> getDiffer;
@@ -45,8 +47,8 @@ struct FlowHooks {
   static void SetRedPos(engine::Node* anchor);
   static void StartMarquee();
   static void StopMarquee();
-  static void ExamInit();
-  static void ExamShow();
+  static void ExamInit(engine::Node* panel);
+  static void ExamShow(engine::Node* panel);
   static int GetDiffer(int level);
   static engine::Node* GetEffect(const std::string& name);
 

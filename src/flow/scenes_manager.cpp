@@ -16,7 +16,7 @@ void ScenesManager::Awake() {
   mainSceneRedPos = engine::RequireChild(this, "MainPanel/RedPos");
   gameSceneRedPos = engine::RequireChild(this, "GamePanel/RedPos");
   examSceneRedPos = engine::RequireChild(this, "ExamPanel/RedPos");
-  FlowHooks::ExamInit();
+  FlowHooks::ExamInit(examScene);
 }
 
 void ScenesManager::OnDestroy() {
@@ -47,7 +47,7 @@ void ScenesManager::OpenExamGameScene() {
   FlowHooks::SetRedPos(examSceneRedPos);
   if (GameplayConstants::isOpenRedEnvelope) FlowHooks::StopMarquee();
   if (examScene) examScene->SetActive(true);
-  FlowHooks::ExamShow();
+  FlowHooks::ExamShow(examScene);
 }
 
 void ScenesManager::CloseExamGameScene() {

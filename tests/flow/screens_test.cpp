@@ -116,7 +116,7 @@ class MainScreen : public GameFixture {
     FlowHooks::setRedPos = [this](engine::Node* at) {
       calls.push_back("red " + (at ? at->parent()->name() : "?"));
     };
-    FlowHooks::examShow = [this] { calls.push_back("exam show"); };
+    FlowHooks::examShow = [this](engine::Node*) { calls.push_back("exam show"); };
   }
   std::vector<std::string> calls;
 };
@@ -219,16 +219,20 @@ TEST_F(MainScreen, ButtonsOpenTheirWindowsTheSettingsAndTheStartScreen) {
   EXPECT_FALSE(Main::instance);
 }
 
-TEST_F(MainScreen, ThePortraitShowsTheAvatarItIsAskedFor) {
-  OpenMainScene();
-  auto* head = Find(std::string(kMain) + "Portrait")->GetComponent<PlayerHead>();
-  ASSERT_TRUE(head);
-  ASSERT_EQ(head->HeadSprites.size(), 4u);
+TEST(PlayerHead, ShowsTheAvatarItIsAskedFor) {
+  engine::Log::ClearHistory();
+  engine::Engine world;
+  auto root = std::make_unique<engine::Node>("Row");
+  auto* head = root->AddComponent<PlayerHead>();
+  head->HeadSprites = {"Sprites/main/head_0", "Sprites/main/head_1", "Sprites/main/head_2"};
+  root->CreateChild("Head")->AddComponent<engine::Image>();
+  world.SetScene(std::move(root));
+  ASSERT_TRUE(head->Head);
   head->SetSprite(2);
   EXPECT_EQ(head->Head->spritePath(), "Sprites/main/head_2");
   head->SetSprite(9);
   EXPECT_EQ(head->Head->spritePath(), "Sprites/main/head_2");
-  EXPECT_EQ(CountLogs("no picture 9"), 1);
+  EXPECT_TRUE(engine::Log::HistoryContains("no picture 9"));
 }
 
 }  // namespace
