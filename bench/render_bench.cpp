@@ -4,8 +4,9 @@
 //                               a wrong character shaking (the frame's game step is not timed)
 //   BM_HeadlessStepMidLevel     one game step of that screen, nothing drawn
 //   BM_StartToMainScreen        from an empty engine to the main screen's first frame, headless and drawn
-//                               as the game draws it: the start screen, consent, Play, the background load,
-//                               the bar, the main scene's creation
+//                               as the game draws it, with every part plugged in as the program plugs
+//                               them: the services, the start screen, consent, Play, the background load,
+//                               the bar, the main scene's creation and its managers' start-up
 // The shipped resources of this build are used (the built dictionary and levels when they are there).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
+#include "app/game_assembly.hpp"
 #include "app/scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -50,9 +52,10 @@ fs::path ResourcesDir() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "resources";
 }
 
-// One run's setting: the build's resources, a fresh store in memory, quiet logs, the classes and hooks.
+// One run's setting: the build's resources, a fresh store in memory, quiet logs, the classes and hooks
+// (the level flow's alone, or the whole game's as the program plugs them).
 struct Setting {
-  Setting() {
+  explicit Setting(bool wholeGame = false) {
     engine::Log::SetConsoleLevel(engine::LogType::Error);
     engine::Log::SetHistoryLimit(0);
     engine::Resources::SetRoot(ResourcesDir());
@@ -64,7 +67,10 @@ struct Setting {
       app::RegisterAllClasses();
       registered = true;
     }
-    InstallFlowHooks();
+    if (wholeGame)
+      app::InstallGameHooks();
+    else
+      InstallFlowHooks();
     PuzzleHooks::playSound = [](const std::string&) {};
     GameHooks::trackEvent = [](const std::string&, const GameHooks::Parameters&) {};
   }
@@ -148,8 +154,9 @@ void BM_StartToMainScreen(benchmark::State& state) {
     state.PauseTiming();
     engine::TemplateLoader::ClearCache();
     state.ResumeTiming();
-    Setting setting;
+    Setting setting(true);
     engine::Engine world;
+    app::StartGameServices(world);
     auto renderer = std::make_unique<engine::OffscreenRenderer>(engine::SdlRenderer::kDefaultCanvas, 0.5f);
     renderer->SetDamageTracking(true);
     world.SetRenderer(std::move(renderer));

@@ -1,5 +1,6 @@
 #include "app/scenes.hpp"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -27,63 +28,86 @@ engine::SceneDefinition TemplateScene(const std::string& templatePath) {
 
 using SpriteList = std::vector<std::pair<std::string, engine::Vec2>>;
 
-// The sprites a template and the templates it includes draw, with the size each is rasterised at.
-void CollectSprites(const nlohmann::json& node, SpriteList& out, std::set<std::string>& seen,
-                    std::set<std::string>& templates);
+// The sprites a template (and the templates it includes) draws, with the size each is rasterised at:
+// those on nodes shown when the scene opens go to `first`; those under a hidden node, or under a node
+// named in `later`, go to `rest`.
+struct SpriteCollector {
+  std::set<std::string> later;
+  SpriteList first, rest;
+  std::set<std::string> seen, templates;
 
-void CollectTemplate(const std::string& path, SpriteList& out, std::set<std::string>& seen,
-                     std::set<std::string>& templates) {
-  if (!templates.insert(path).second) return;
-  auto text = engine::Resources::LoadText(path);
-  if (!text) return;
-  auto json = nlohmann::json::parse(*text, nullptr, false, true);
-  if (json.is_discarded()) return;  // the template loader reports it when it builds the scene
-  CollectSprites(json, out, seen, templates);
+  void Template(const std::string& path, bool deferred) {
+    if (!templates.insert(path + (deferred ? "#later" : "")).second) return;
+    auto text = engine::Resources::LoadText(path);
+    if (!text) return;
+    auto json = nlohmann::json::parse(*text, nullptr, false, true);
+    if (json.is_discarded()) return;  // the template loader reports it when it builds the scene
+    Node(json, deferred);
+  }
+
+  void Node(const nlohmann::json& node, bool deferred) {
+    if (node.is_array()) {
+      for (const auto& child : node) Node(child, deferred);
+      return;
+    }
+    if (!node.is_object()) return;
+    if (auto n = node.find("name"); n != node.end() && n->is_string() && later.count(n->get<std::string>()))
+      deferred = true;
+    if (auto a = node.find("active"); a != node.end() && a->is_boolean() && !a->get<bool>()) deferred = true;
+    if (auto t = node.find("template"); t != node.end() && t->is_string())
+      Template(t->get<std::string>(), deferred);
+    if (auto sprite = node.find("sprite"); sprite != node.end() && sprite->is_string()) {
+      engine::Vec2 size{};
+      if (auto z = node.find("spriteSize");
+          z != node.end() && z->is_array() && z->size() == 2 && (*z)[0].is_number() && (*z)[1].is_number())
+        size = {(*z)[0].get<float>(), (*z)[1].get<float>()};
+      std::string key =
+          sprite->get<std::string>() + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
+      if (seen.insert(key).second) (deferred ? rest : first).emplace_back(sprite->get<std::string>(), size);
+    }
+    for (const auto& [key, value] : node.items())
+      if (value.is_array() || value.is_object()) Node(value, deferred);
+  }
+};
+
+void Rasterise(const SpriteList& sprites) {
+  engine::SdlRenderer* renderer = engine::SdlRenderer::Current();
+  if (!renderer) return;  // nothing draws: nothing to rasterise
+  for (const auto& [path, size] : sprites) renderer->textures().GetSprite(path, size);
 }
 
-void CollectSprites(const nlohmann::json& node, SpriteList& out, std::set<std::string>& seen,
-                    std::set<std::string>& templates) {
-  if (node.is_array()) {
-    for (const auto& child : node) CollectSprites(child, out, seen, templates);
-    return;
-  }
-  if (!node.is_object()) return;
-  if (auto t = node.find("template"); t != node.end() && t->is_string())
-    CollectTemplate(t->get<std::string>(), out, seen, templates);
-  if (auto s = node.find("sprite"); s != node.end() && s->is_string()) {
-    engine::Vec2 size{};
-    if (auto z = node.find("spriteSize");
-        z != node.end() && z->is_array() && z->size() == 2 && (*z)[0].is_number() && (*z)[1].is_number())
-      size = {(*z)[0].get<float>(), (*z)[1].get<float>()};
-    std::string key = s->get<std::string>() + "@" + std::to_string(size.x) + "x" + std::to_string(size.y);
-    if (seen.insert(key).second) out.emplace_back(s->get<std::string>(), size);
-  }
-  for (const auto& [key, value] : node.items())
-    if (value.is_array() || value.is_object()) CollectSprites(value, out, seen, templates);
-}
-
-// The main scene: its templates are parsed, then its pictures rasterised a few per frame, so that the
-// start screen's bar follows real work; activation builds the tree from the warm caches.
-engine::SceneDefinition MainSceneDefinition() {
+// The main scene. Its templates are parsed, then the pictures of the main screen rasterised a few per
+// frame, so that the start screen's bar follows real work; activation builds the tree from the warm
+// caches. The pictures of what opens later (the play and exam screens, the windows, hidden panels) are
+// rasterised afterwards, one per frame, while the main screen is up.
+engine::SceneDefinition MainSceneDefinition(engine::Engine& engine) {
   static const std::vector<std::string> kTemplates = {"UI/MainScene", "UI/Grid", "UI/FillGrid",
                                                       "UI/Windows/GameEndWindow"};
   constexpr size_t kSpritesPerStep = 4;
   engine::SceneDefinition def;
   for (const auto& path : kTemplates)
     def.loadSteps.push_back([path] { engine::TemplateLoader::Preload(path); });
-  SpriteList sprites;
-  std::set<std::string> seen, templates;
-  for (const auto& path : kTemplates) CollectTemplate(path, sprites, seen, templates);
-  for (size_t i = 0; i < sprites.size(); i += kSpritesPerStep) {
-    SpriteList batch(sprites.begin() + static_cast<long>(i),
-                     sprites.begin() + static_cast<long>(std::min(sprites.size(), i + kSpritesPerStep)));
-    def.loadSteps.push_back([batch] {
-      engine::SdlRenderer* renderer = engine::SdlRenderer::Current();
-      if (!renderer) return;  // nothing draws: nothing to rasterise
-      for (const auto& [path, size] : batch) renderer->textures().GetSprite(path, size);
-    });
+  SpriteCollector sprites;
+  sprites.later = {"GamePanel", "ExamPanel"};
+  sprites.Template(kTemplates[0], false);
+  for (size_t i = 1; i < kTemplates.size(); ++i) sprites.Template(kTemplates[i], true);
+  for (size_t i = 0; i < sprites.first.size(); i += kSpritesPerStep) {
+    SpriteList batch(
+        sprites.first.begin() + static_cast<long>(i),
+        sprites.first.begin() + static_cast<long>(std::min(sprites.first.size(), i + kSpritesPerStep)));
+    def.loadSteps.push_back([batch] { Rasterise(batch); });
   }
-  def.build = [] { return engine::TemplateLoader::Instantiate("UI/MainScene"); };
+  auto pending = std::make_shared<SpriteList>();
+  auto rest = std::make_shared<SpriteList>(std::move(sprites.rest));
+  def.build = [pending, rest] {
+    *pending = *rest;
+    return engine::TemplateLoader::Instantiate("UI/MainScene");
+  };
+  engine.AddEndOfFrameHook([pending] {
+    if (pending->empty()) return;
+    Rasterise({pending->back()});
+    pending->pop_back();
+  });
   return def;
 }
 
@@ -91,7 +115,7 @@ engine::SceneDefinition MainSceneDefinition() {
 
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene("Home", TemplateScene("UI/HomeScene"));
-  engine.RegisterScene("MainScene", MainSceneDefinition());
+  engine.RegisterScene("MainScene", MainSceneDefinition(engine));
   engine.RegisterScene("EngineTest", TemplateScene("UI/EngineTestScene"));
 }
 

@@ -75,6 +75,8 @@ void MainScene::Start() {
         button->onClick.AddListener([bar] { bar->OnBuyClick(); });
       }
   UpdateShow();
+  engine::Log::Infof("main screen ready, {:.0f} ms after the engine started",
+                     engine::Time::realtimeSinceStartup() * 1000.0);
 }
 
 void MainScene::OnDestroy() {
