@@ -217,6 +217,16 @@ TEST_F(MainScreen, ButtonsOpenTheirWindowsTheSettingsAndTheStartScreen) {
   Frames(1);
   EXPECT_EQ(world->activeSceneName(), "Home");
   EXPECT_FALSE(Main::instance);
+
+  // And back again: a new main scene on the same save plays on.
+  Tap("Canvas/PrivacyPolicy");
+  Tap("Canvas/Play");
+  ASSERT_TRUE(RunUntil([this] { return world->activeSceneName() == "MainScene"; }, 5.f));
+  Frames(1);
+  Tap(std::string(kMain) + "startFillGame");
+  ASSERT_TRUE(RunUntil([] { return GameScene::Instance && GameScene::Instance->node()->activeSelf(); }, 2.f));
+  EXPECT_EQ(store.GetInt("num_lives"), 19);
+  EXPECT_FALSE(engine::Log::HistoryContains("load error"));
 }
 
 TEST(PlayerHead, ShowsTheAvatarItIsAskedFor) {
