@@ -66,7 +66,14 @@ void GameScene::StartFillingGame() {
   }
   const int level = Main::instance ? Main::instance->reallevelId : 1;
   if (Level) Level->SetText(Format("第{0}关", level));
-  if (idiomManager) idiomManager->LoadLevel(level);
+  if (!idiomManager) return;
+  if (IdiomManager::generatedLevels) {
+    // The debug option --generated-level: a random crossword of the dictionary instead of the file.
+    idiomManager->NewLevel();
+    if (fillManager && idiomManager->GetLevel()) fillManager->StartFill();
+  } else {
+    idiomManager->LoadLevel(level);
+  }
 }
 
 void GameScene::AgainHandler() {

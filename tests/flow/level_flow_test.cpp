@@ -246,5 +246,31 @@ TEST_F(LevelFlow, ReturnGoesHomeAndTheStartButtonPaysTheNextLevel) {
   EXPECT_EQ(TextAt(std::string(kGame) + "Header/Level"), "第2关");
 }
 
+// The debug option --generated-level: the level screen plays a random crossword of the dictionary instead
+// of the level file, and it can be solved to the level-complete window like any level.
+TEST_F(LevelFlow, GeneratedLevelsReplaceTheLevelFiles) {
+  IdiomManager::generatedLevels = true;
+  const int many = IdiomManager::defaultMany;
+  IdiomManager::defaultMany = 3;  // the test dictionary is small
+  struct Restore {
+    int many;
+    ~Restore() {
+      IdiomManager::generatedLevels = false;
+      IdiomManager::defaultMany = many;
+    }
+  } restore{many};
+  OpenMainScene();
+  StartLevel();
+  Run(1.5f);
+  IdiomManager* board = IdiomManager::Instance;
+  ASSERT_NE(board->GetLevel(), nullptr);
+  EXPECT_EQ(board->levelFile, 0) << "no level file was read";
+  EXPECT_GE(board->GetWordsCount(), 2);
+  EXPECT_FALSE(FillManager::Instance->CheckGameOver());
+  Solve();
+  for (int i = 0; i < 240 && !EndWindowOpen(); ++i) Frames(1);
+  EXPECT_TRUE(EndWindowOpen());
+}
+
 }  // namespace
 }  // namespace flow_test
