@@ -101,14 +101,16 @@ void GameEndWindow::OnShow(const UIEventData& data) {
   if (Content)
     entrance.Append(
         engine::DOLocalMove(Content, {contentHome_.x, contentHome_.y, 0}, kDropDuration).SetEase(curve));
+  // 6. The native ad, placed once the panel that holds its area has landed (placed during the drop it
+  // would be measured 1500 units too high and show over the top of the screen).
+  entrance.AppendCallback([this] {
+    if (node()->activeInHierarchy()) FlowHooks::ShowNative(native, kNativePlacement);
+  });
   if (fan) entrance.Append(engine::DOFillAmount(fan, 1.f, kFanDuration));
   engine::Node* effect = overEffect;
   entrance.AppendCallback([effect] {
     if (effect) effect->SetActive(true);
   });
-
-  // 6. The native ad.
-  FlowHooks::ShowNative(native, kNativePlacement);
 }
 
 void GameEndWindow::OnHide() {
