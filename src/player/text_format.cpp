@@ -82,7 +82,7 @@ std::string FixedDecimals(double x, int decimals) {
   return fmt::format("{:.{}f}", x, std::clamp(decimals, 0, 99));
 }
 
-// One "{N:spec}" argument with a format; nullopt when the format does not apply to this kind of value.
+// One "{N:format}" argument with a format; nullopt when the format does not apply to this kind of value.
 std::optional<std::string> WithSpec(const FormatArg::Value& v, char kind, int width) {
   const bool isInt = std::holds_alternative<int64_t>(v) || std::holds_alternative<uint64_t>(v);
   const bool isFloat = std::holds_alternative<double>(v) || std::holds_alternative<float>(v);
@@ -148,7 +148,7 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
     std::string_view inside = format.substr(i + 1, close - i - 1);
     i = close;
     std::string_view indexText = inside.substr(0, inside.find(':'));
-    std::string_view spec =
+    std::string_view fmtText =
         inside.find(':') == std::string_view::npos ? std::string_view() : inside.substr(inside.find(':') + 1);
     size_t index = 0;
     auto [ptr, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
@@ -168,14 +168,14 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
       continue;
     }
     int width = 0;
-    bool widthOk = spec.size() >= 1 && spec.size() <= 3;
-    if (widthOk && spec.size() > 1) {
-      auto [wp, wec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
-      widthOk = wec == std::errc() && wp == spec.data() + spec.size();
+    bool widthOk = fmtText.size() >= 1 && fmtText.size() <= 3;
+    if (widthOk && fmtText.size() > 1) {
+      auto [wp, wec] = std::from_chars(fmtText.data() + 1, fmtText.data() + fmtText.size(), width);
+      widthOk = wec == std::errc() && wp == fmtText.data() + fmtText.size();
     } else if (widthOk) {
-      width = (spec[0] == 'N' || spec[0] == 'F') ? 2 : 0;  // "N" alone has two decimals
+      width = (fmtText[0] == 'N' || fmtText[0] == 'F') ? 2 : 0;  // "N" alone has two decimals
     }
-    char kind = spec.empty() ? '\0' : static_cast<char>(spec[0] & ~0x20);  // 'd' reads as 'D'
+    char kind = fmtText.empty() ? '\0' : static_cast<char>(fmtText[0] & ~0x20);  // 'd' reads as 'D'
     std::optional<std::string> filled = widthOk ? WithSpec(value, kind, width) : std::nullopt;
     if (!filled) {
       complain("format does not apply to its argument", piece);

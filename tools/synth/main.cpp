@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   int written = 0;
-  for (const synth::SoundSpec& spec : synth::SoundSet()) {
-    if (!only.empty() && std::find(only.begin(), only.end(), spec.name) == only.end()) continue;
-    const std::filesystem::path file = out / (spec.name + ".wav");
-    if (!synth::WriteWav(file, synth::Render(spec.name))) {
+  for (const synth::SoundSpec& sound : synth::SoundSet()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), sound.name) == only.end()) continue;
+    const std::filesystem::path file = out / (sound.name + ".wav");
+    if (!synth::WriteWav(file, synth::Render(sound.name))) {
       std::cerr << "idiom-ladder-synth: cannot write " << file << "\n";
       return 1;
     }

@@ -157,12 +157,12 @@ TEST(SoundFiles, SdlMixerTakesThemAsSoundsAndAsMusic) {
   EXPECT_TRUE(mixer->PlayMusic(music, true, 1.f));
   EXPECT_TRUE(mixer->IsMusicPlaying());
   mixer->StopMusic();
-  for (const synth::SoundSpec& spec : synth::SoundSet()) {
-    if (spec.name == "BGM_Game") continue;
-    auto clip = engine::AudioClip::LoadFile(SoundFile(spec.name));
-    ASSERT_TRUE(clip) << spec.name;
+  for (const synth::SoundSpec& sound : synth::SoundSet()) {
+    if (sound.name == "BGM_Game") continue;
+    auto clip = engine::AudioClip::LoadFile(SoundFile(sound.name));
+    ASSERT_TRUE(clip) << sound.name;
     const engine::VoiceId voice = mixer->Play(clip, 1.f, false);
-    EXPECT_NE(voice, 0u) << spec.name;
+    EXPECT_NE(voice, 0u) << sound.name;
     mixer->Stop(voice);
   }
 }
