@@ -15,7 +15,9 @@
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_input.hpp"
+#include "config/app_config.hpp"
 #include "config/config_classes.hpp"
+#include "config/lang.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_classes.hpp"
 #include "engine/core/class_registry.hpp"
@@ -229,6 +231,14 @@ int Run(const Options& options) {
     return 2;
   }
   engine::Resources::SetRoot(options.resources);
+  // The app configuration and the translation tables are what the game cannot start without.
+  for (const auto& problem : {KorvexGames::BuildTools::Config::AppConfig::CheckStartup(),
+                              KorvexGames::i18n::Lang::CheckStartup()}) {
+    if (problem) {
+      std::cerr << "idiom-ladder: " << *problem << "\n";
+      return 2;
+    }
+  }
 #ifndef NDEBUG
   // A debug build checks the shipped data it reads at start-up and the level files played in order
   // (the content build checks every file).
