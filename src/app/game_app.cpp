@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ads/ads_classes.hpp"
+#include "app/canvas_overlay.hpp"
 #include "app/engine_test_scene.hpp"
 #include "app/game_assembly.hpp"
 #include "app/rating_prompt.hpp"
@@ -40,6 +41,7 @@
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
 #include "tables/tables_classes.hpp"
+#include "ui/fps_display.hpp"
 #include "ui/rank_ui_classes.hpp"
 #include "ui/shop_classes.hpp"
 #include "ui/ui_classes.hpp"
@@ -265,6 +267,7 @@ int Run(const Options& options) {
     engine.AddEndOfFrameHook([&store] { store.Commit(); });
     RegisterScenes(engine);
     StartGameServices(engine);
+    if (options.fps) FpsDisplay::Create(CanvasOverlay(engine));
     int ratingListener = RatingPrompt::Install(engine);
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
     if (!engine.LoadScene(first)) {

@@ -1,5 +1,6 @@
 #include "app/rating_prompt.hpp"
 
+#include "app/canvas_overlay.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/resources/require_child.hpp"
@@ -42,13 +43,7 @@ int RatingPrompt::Install(engine::Engine& engine) {
       if (engine::Engine::Current() != target || IsOpen()) return;
       auto dialog = engine::TemplateLoader::Instantiate("UI/RatingPrompt");
       if (!dialog) return;
-      engine::Node* overlay = target->persistentRoot()->FindDeep("Overlay");
-      if (!overlay) {
-        overlay = target->persistentRoot()->CreateChild("Overlay");
-        overlay->SetPivot({0, 0});
-        overlay->SetSizeDelta({1080, 1920});
-      }
-      gOpen = overlay->AddChild(std::move(dialog))->LifeToken();
+      gOpen = app::CanvasOverlay(*target)->AddChild(std::move(dialog))->LifeToken();
     });
   });
 }
