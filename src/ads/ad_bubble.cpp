@@ -8,7 +8,7 @@
 #include "engine/resources/json_record.hpp"
 #include "engine/resources/json_source.hpp"
 #include "engine/ui/button.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_manager.hpp"
 
 void ADBubble::Load(const nlohmann::json& properties) {
   if (auto it = properties.find("bubbles"); it != properties.end()) {

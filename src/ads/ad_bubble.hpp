@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "ui/ad_bubble_window_data.hpp"
+#include "windows/ad_bubble_window_data.hpp"
 
 namespace engine {
 class Button;

@@ -16,9 +16,9 @@
 #include "player/game_hooks.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
-#include "ui/ad_bubble_window_data.hpp"
-#include "ui/ui_manager.hpp"
+#include "util/text_format.hpp"
+#include "windows/ad_bubble_window_data.hpp"
+#include "windows/ui_manager.hpp"
 
 void AdBubbleWindow::Load(const nlohmann::json& properties) {
   if (auto it = properties.find("sprites"); it != properties.end()) {

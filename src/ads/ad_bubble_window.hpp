@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ad_bubble_type.hpp"
-#include "ui/window_base.hpp"
+#include "windows/ad_bubble_type.hpp"
+#include "windows/window_base.hpp"
 
 namespace engine {
 class Button;

@@ -1,7 +1,7 @@
 #include "ads/ad_load_listener.hpp"
 
 #include "engine/core/log.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 
 namespace KorvexGames::ad {
 

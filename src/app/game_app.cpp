@@ -41,10 +41,10 @@
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
 #include "tables/tables_classes.hpp"
-#include "ui/fps_display.hpp"
-#include "ui/rank_ui_classes.hpp"
-#include "ui/shop_classes.hpp"
-#include "ui/ui_classes.hpp"
+#include "windows/fps_display.hpp"
+#include "windows/rank_ui_classes.hpp"
+#include "windows/shop_classes.hpp"
+#include "windows/ui_classes.hpp"
 #include "util/util_classes.hpp"
 
 namespace app {

@@ -15,10 +15,10 @@
 #include "player/game_hooks.hpp"
 #include "player/upgrade_manager.hpp"
 #include "tables/template_manager.hpp"
-#include "ui/effect_manager.hpp"
-#include "ui/rank_hooks.hpp"
-#include "ui/shop_classes.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/effect_manager.hpp"
+#include "windows/rank_hooks.hpp"
+#include "windows/shop_classes.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace app {
 namespace {

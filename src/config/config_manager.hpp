@@ -31,8 +31,8 @@
 #include "engine/platform/platform.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/store/kv_store.hpp"
-#include "player/delegate_list.hpp"
-#include "player/text_format.hpp"
+#include "util/delegate_list.hpp"
+#include "util/text_format.hpp"
 
 namespace KorvexGames::Config {
 

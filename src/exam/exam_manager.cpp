@@ -15,10 +15,10 @@
 #include "exam/emperor_manager.hpp"
 #include "exam/exam_grid.hpp"
 #include "player/gameplay_constants.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/puzzle_hooks.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_manager.hpp"
 
 ExamManager* ExamManager::Instance = nullptr;
 

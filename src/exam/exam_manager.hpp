@@ -30,7 +30,7 @@
 #include "engine/core/component.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "tables/temp_exams.hpp"
-#include "ui/tips_window_data.hpp"
+#include "windows/tips_window_data.hpp"
 
 namespace engine {
 class Image;

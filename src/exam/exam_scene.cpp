@@ -12,8 +12,8 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
-#include "ui/ui_manager.hpp"
+#include "util/text_format.hpp"
+#include "windows/ui_manager.hpp"
 
 ExamScene* ExamScene::Instance = nullptr;
 

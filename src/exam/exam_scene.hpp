@@ -12,7 +12,7 @@
 //   "Entry/StartExam"        Button  starts an attempt
 //   "Entry/StartExam/ExamCountText"  Text  "今天还有<color=#E6FF17>3</color>次机会" (shown with the button)
 #include "engine/core/component.hpp"
-#include "ui/tips_window_data.hpp"
+#include "windows/tips_window_data.hpp"
 
 namespace engine {
 class Button;

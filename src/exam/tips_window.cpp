@@ -15,8 +15,8 @@
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
-#include "ui/ui_manager.hpp"
+#include "util/text_format.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace {
 

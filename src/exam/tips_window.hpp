@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/tips_type.hpp"
-#include "ui/tips_window_data.hpp"
-#include "ui/window_base.hpp"
+#include "windows/tips_type.hpp"
+#include "windows/tips_window_data.hpp"
+#include "windows/window_base.hpp"
 
 namespace engine {
 class Button;

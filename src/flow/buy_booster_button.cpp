@@ -8,7 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/fill_manager.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_manager.hpp"
 
 void BuyBoosterButton::Awake() {
   if (engine::Node* amount = node()->FindDeep("amountText"))

@@ -6,8 +6,8 @@
 #include "player/game_hooks.hpp"
 #include "puzzle/game_end_window_data.hpp"
 #include "puzzle/puzzle_hooks.hpp"
-#include "ui/ui_hooks.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_hooks.hpp"
+#include "windows/ui_manager.hpp"
 
 void InstallFlowHooks() {
   InstallUiHooks();

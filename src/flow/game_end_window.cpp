@@ -14,11 +14,11 @@
 #include "player/buy_lives_bar.hpp"
 #include "player/coins_system.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_hooks.hpp"
-#include "ui/explain_item.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/explain_item.hpp"
+#include "windows/ui_manager.hpp"
 
 void GameEndWindow::Load(const nlohmann::json& properties) {
   const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));

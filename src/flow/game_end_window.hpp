@@ -22,7 +22,7 @@
 #include "engine/core/component.hpp"
 #include "engine/tween/ease.hpp"
 #include "puzzle/game_end_window_data.hpp"
-#include "ui/window_base.hpp"
+#include "windows/window_base.hpp"
 
 namespace engine {
 class Button;

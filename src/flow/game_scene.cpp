@@ -10,7 +10,7 @@
 #include "flow/scenes_manager.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/idiom_manager.hpp"
 

@@ -11,8 +11,8 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
-#include "ui/ui_manager.hpp"
+#include "util/text_format.hpp"
+#include "windows/ui_manager.hpp"
 
 MainScene* MainScene::Instance = nullptr;
 

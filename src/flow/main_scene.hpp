@@ -13,7 +13,7 @@
 //   "TopBar/LivesBar"  BuyLivesBar: the life that flies to the start button (its "Add" button opens the
 //                      lives shop)
 #include "engine/core/component.hpp"
-#include "ui/congratulations_window_data.hpp"
+#include "windows/congratulations_window_data.hpp"
 
 namespace engine {
 class Button;

@@ -5,7 +5,7 @@
 #include "engine/resources/require_child.hpp"
 #include "player/coins_system.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 
 void BuyCoinsBar::Awake() {
   engine::Node* found = node()->FindDeep("numCoinsText");

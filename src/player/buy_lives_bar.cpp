@@ -10,7 +10,7 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 
 namespace {
 

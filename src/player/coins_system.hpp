@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/core/component.hpp"
-#include "player/delegate_list.hpp"
+#include "util/delegate_list.hpp"
 
 class CoinsSystem : public engine::ComponentT<CoinsSystem> {
  public:

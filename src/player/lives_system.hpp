@@ -24,7 +24,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/platform/local_date_time.hpp"
-#include "player/delegate_list.hpp"
+#include "util/delegate_list.hpp"
 
 // A span of time in LocalDateTime ticks (100 ns).
 using TimeSpan = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;

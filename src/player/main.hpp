@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "player/delegate_list.hpp"
+#include "util/delegate_list.hpp"
 
 class CoinsSystem;
 class LivesSystem;

@@ -14,7 +14,7 @@
 #include "engine/resources/template.hpp"
 #include "engine/store/kv_store.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 #include "player/upgrade_manager.hpp"
 
 namespace {

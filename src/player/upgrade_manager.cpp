@@ -7,7 +7,7 @@
 #include "engine/render/property_reader.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "player/text_format.hpp"
+#include "util/text_format.hpp"
 #include "player/upgrade.hpp"
 #include "tables/template_service.hpp"
 #include "util/singleton_support.hpp"

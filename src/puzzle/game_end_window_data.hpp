@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "puzzle/idiom.hpp"
-#include "ui/ui_event_data.hpp"
+#include "windows/ui_event_data.hpp"
 
 struct GameEndWindowData : UIEventData {
   std::vector<Idiom> idioms;

@@ -39,8 +39,8 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
-#include "ui/ui_classes.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_classes.hpp"
+#include "windows/ui_manager.hpp"
 #include "util/android_bridge.hpp"
 
 namespace ads_test {

@@ -11,7 +11,7 @@
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace flow_test {
 namespace {

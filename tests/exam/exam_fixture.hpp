@@ -47,8 +47,8 @@
 #include "player/main.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/puzzle_hooks.hpp"
-#include "ui/ui_classes.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_classes.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace exam_test {
 

@@ -29,7 +29,7 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/puzzle_hooks.hpp"
-#include "ui/bubble_manager.hpp"
+#include "windows/bubble_manager.hpp"
 
 namespace flow_test {
 

@@ -7,8 +7,8 @@
 #include "game_fixture.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
-#include "ui/shop_hooks.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/shop_hooks.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace flow_test {
 namespace {

@@ -21,8 +21,8 @@
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "ui/explain_item.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/explain_item.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace flow_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "flow/scenes_manager.hpp"
 #include "game_fixture.hpp"
 #include "player/main.hpp"
-#include "ui/ui_manager.hpp"
+#include "windows/ui_manager.hpp"
 
 namespace flow_test {
 namespace {

@@ -1,0 +1,49 @@
+#pragma once
+// A window that is a titled frame with a close button: the stand-in for the windows whose own content
+// comes later, and the frame they build on. Its nodes, found in Awake below the window's root:
+//   "WindowContent/TitlePlaque/Title"  Text    the title, set from the "title" key when one is given
+//   "WindowContent/CloseButton"        Button  closes the window (WindowClose)
+//   "WindowContent/Body/Message"       Text    a line in the body, set from the "message" key when given
+// Template keys: "windowType" (the WindowType name it closes; default: the root's name, which is the
+// template's name), "title" and "message".
+#include <optional>
+#include <string>
+
+#include "windows/window_base.hpp"
+#include "windows/window_type.hpp"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+class TitledWindow : public engine::ComponentT<TitledWindow, WindowBase> {
+ public:
+  TitledWindow() = default;
+  // A copy keeps its settings and finds its nodes again in its own Awake.
+  TitledWindow(const TitledWindow& other)
+      : ComponentT(other),
+        title(other.title),
+        message(other.message),
+        type_(other.type_),
+        typeGiven_(other.typeGiven_) {}
+
+  void Load(const nlohmann::json& properties) override;
+  void Awake() override;
+  void OnInit() override;
+
+  // Hides this window through the window manager.
+  void WindowClose();
+  // The type this window closes; nothing when neither the key nor the root's name names one.
+  std::optional<WindowType> type() const { return type_; }
+
+  std::string title;
+  std::string message;
+  engine::Text* titleText = nullptr;
+  engine::Button* closeButton = nullptr;
+  engine::Text* messageText = nullptr;
+
+ private:
+  std::optional<WindowType> type_;
+  bool typeGiven_ = false;
+};
