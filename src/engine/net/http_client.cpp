@@ -87,13 +87,14 @@ std::string CheckRequest(const HttpRequest& request) {
 struct Transfer {
   HttpResponse response;
   const std::atomic<bool>* abort = nullptr;
+  size_t maxBody = kMaxBodyBytes;
   bool tooLarge = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
-  if (t->response.body.size() + n > kMaxBodyBytes) {
+  if (t->response.body.size() + n > t->maxBody) {
     t->tooLarge = true;
     return 0;
   }
@@ -133,6 +134,7 @@ HttpResponse Perform(const HttpRequest& request, const std::string& caFile, cons
 
   Transfer t;
   t.abort = &abort;
+  if (request.maxBodyBytes > 0) t.maxBody = std::min(request.maxBodyBytes, kMaxBodyBytes);
   char detail[CURL_ERROR_SIZE] = {};
   long timeoutMs = request.timeoutMs;
   if (timeoutMs <= 0) {
@@ -159,7 +161,7 @@ HttpResponse Perform(const HttpRequest& request, const std::string& caFile, cons
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -197,7 +199,7 @@ HttpResponse Perform(const HttpRequest& request, const std::string& caFile, cons
   } else {
     std::string text = curl_easy_strerror(code);
     if (t.tooLarge) {
-      text += ": response body larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+      text += ": response body larger than " + std::to_string(t.maxBody) + " bytes";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
       text += ": the client was shut down";
     } else if (detail[0] != '\0' && text != detail) {

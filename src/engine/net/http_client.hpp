@@ -8,7 +8,7 @@
 //
 // Failures never throw: a transfer that fails (connect refused, time-out, TLS, bad URL, aborted)
 // gives status 0, an empty body and `error` = curl's text plus its detail. Only http and https URLs
-// are accepted, redirects included.
+// are accepted, redirects included; a request can refuse redirects and set a smaller body cap.
 //
 // Destroying the client aborts the transfers in flight, waits for any completion callback that is
 // already running, and drops the callbacks of everything it aborted or that had not started yet, so
@@ -32,6 +32,11 @@ struct HttpRequest {
   HttpHeaders headers;
   std::string body;
   long timeoutMs = 10000;  // the whole transfer, connect included
+  // Off: a redirect is the response (its 3xx status, no body read), so an https request can never
+  // end up on http.
+  bool followRedirects = true;
+  // A longer response body fails the transfer; 0 means the client's own cap (64 MiB).
+  size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {
