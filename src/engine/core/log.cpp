@@ -34,7 +34,7 @@ spdlog::logger& Logger() {
   std::lock_guard lock(s.mutex);
   if (!s.logger) {
     s.logger = spdlog::stderr_color_mt("idiom-ladder");
-    s.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    s.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] [t%t] %v");  // %t: the thread a line came from
   }
   return *s.logger;
 }
@@ -90,6 +90,7 @@ void Log::Write(LogType type, std::string_view text) {
   }
   LogMessage message{std::string(text), type == LogType::Error ? StackTrace() : std::string(), type};
   bool main = IsMainThread();
+  message.mainThread = main;
   {
     auto& s = State();
     std::lock_guard lock(s.mutex);

@@ -18,6 +18,7 @@ struct LogMessage {
   std::string text;
   std::string stackTrace;
   LogType type = LogType::Information;
+  bool mainThread = true;  // false for a message logged on another thread (delivered a frame later)
 };
 
 class Log {
