@@ -223,8 +223,13 @@ class ConfigManager {
     });
     return attempt;
   }
-  static std::function<bool()> Arrived(std::shared_ptr<Attempt> attempt) {
-    return [attempt = std::move(attempt)] { return attempt->call.done(); };
+  // Weak: the wait may be kept after the task's frame is gone, and the frame alone owns the attempt, so
+  // that its end cancels the request.
+  static std::function<bool()> Arrived(const std::shared_ptr<Attempt>& attempt) {
+    return [weak = std::weak_ptr<Attempt>(attempt)] {
+      auto a = weak.lock();
+      return a && a->call.done();
+    };
   }
 
   // Why a reply cannot be used, in words that stay the same from one attempt to the next (the key of
