@@ -320,7 +320,7 @@ class ConfigManager {
     } else {
       co_await engine::NextFrame{};
     }
-    engine::Log::Info(Excerpt(text));
+    if (!text.empty()) engine::Log::Info(Excerpt(text));
     if (group)
       co_await UseGroup(std::move(*group), std::move(text));
     else
@@ -334,7 +334,7 @@ class ConfigManager {
     auto json = engine::ParseJson(text, source, error);
     if (!json) {
       result.problem = "not valid JSON";
-      result.detail = error;
+      result.detail = Excerpt(error);  // the parser quotes the token it stopped at, which can be huge
       return result;
     }
     if (!json->is_object()) {

@@ -109,17 +109,18 @@ TEST_F(ConfigManagerTest, ServerDownUsesTheShippedRecordThenAsksEverySecondUntil
 // asked again every second until a real answer comes.
 TEST_F(ConfigManagerTest, AnUnusableAnswerFallsBackToTheShippedCopyLikeAFailedRequest) {
   struct Case {
-    const char* body;
+    std::string body;
     const char* reason;
   } cases[] = {
       {"<html><body><form action=\"/login\">Wi-Fi 登录</form></body></html>",
        "unusable reply: not valid JSON"},
+      {"{\"configs\": \"" + std::string(20000, 'a'), "unusable reply: not valid JSON"},  // cut short
       {"[1, 2]", "unusable reply: not a JSON object"},
       {R"({"configs": []})", "unusable reply: no record in \"configs\""},
       {"", "empty reply (HTTP 200)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
+    SCOPED_TRACE(c.body.substr(0, 80));
     ResetConfiguration();
     engine::Log::ClearHistory();
     events.clear();
@@ -141,6 +142,8 @@ TEST_F(ConfigManagerTest, AnUnusableAnswerFallsBackToTheShippedCopyLikeAFailedRe
     ASSERT_TRUE(RunUntil([&] { return Has("remote"); }, 2));
     EXPECT_EQ(events.back().rfind("remote UserB 32 @", 0), 0u) << events.back();
     EXPECT_EQ(std::count(events.begin(), events.end(), "failed"), 0);
+    for (const auto& m : engine::Log::History())
+      EXPECT_LT(m.text.size(), 1000u) << "bodies and parser messages are logged as excerpts";
   }
 }
 
