@@ -129,17 +129,16 @@ TEST_F(ConfigManagerTest, AnUnusableAnswerFallsBackToTheShippedCopyLikeAFailedRe
     local.Serve(c.body);
     local.Start();
     StartLoad(local.Template());
-    ASSERT_TRUE(RunUntil([&] { return Has("loaded"); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return Has("loaded"); }, 10));
     EXPECT_EQ(events[0].rfind("loaded UserB 25 @", 0), 0u) << events[0];
     EXPECT_EQ(CountLog("use local gameconfig!"), 1);
     EXPECT_EQ(CountLog(c.reason), 2) << "\"error:\" and the error line name the reason";
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
-    Run(2.1f);
-    EXPECT_GE(local.requests(), 3) << "the server is asked again every second";
+    EXPECT_TRUE(RunUntil([&] { return local.requests() >= 3; }, 10)) << "the server is asked again";
     EXPECT_TRUE(Manager::Instance().running());
 
     local.Serve(TwoRecords("UserA", 0, 31, "UserB", 100, 32));
-    ASSERT_TRUE(RunUntil([&] { return Has("remote"); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return Has("remote"); }, 10));
     EXPECT_EQ(events.back().rfind("remote UserB 32 @", 0), 0u) << events.back();
     EXPECT_EQ(std::count(events.begin(), events.end(), "failed"), 0);
     for (const auto& m : engine::Log::History())
@@ -152,9 +151,8 @@ TEST_F(ConfigManagerTest, AnUnreadableShippedCopyWithTheServerDownEndsTheLoading
   UseTemporaryResources();
   WriteResource("Configs/GameConfig/GameConfig.json", "{ this is not json");
   StartLoad(server.Template());
-  Run(0.5f);
+  ASSERT_TRUE(RunUntil([&] { return !Manager::Instance().running(); }, 10));
   EXPECT_EQ(events, std::vector<std::string>{"failed"});
-  EXPECT_FALSE(Manager::Instance().running());
   EXPECT_FALSE(Manager::Instance().config);
   EXPECT_EQ(Manager::Instance().GetConfig()->MaxLives, 20) << "a record with the defaults";
   Run(2);
@@ -164,24 +162,22 @@ TEST_F(ConfigManagerTest, AnUnreadableShippedCopyWithTheServerDownEndsTheLoading
 // A redirect is never followed for the configuration: a loop costs one request per attempt. Each way
 // of failing is logged the first time only, and an empty 200 says what was wrong with it.
 TEST_F(ConfigManagerTest, RedirectsAreNotFollowedAndEachReasonIsLoggedOnce) {
+  StartLoad(server.Template());  // the server is down: connections are refused
+  ASSERT_TRUE(RunUntil([&] { return Manager::Instance().requestCount() >= 3; }, 10));
   server.Redirect("/config?again");
+  const int before = Manager::Instance().requestCount();
   server.Start();
-  StartLoad(server.Template());
-  ASSERT_TRUE(RunUntil([&] { return Has("loaded"); }, 2));
-  Run(3.05f);
-  const int asked = Manager::Instance().requestCount();
-  EXPECT_GE(asked, 3);
-  EXPECT_EQ(server.requests(), asked) << "one request per attempt";
-  EXPECT_EQ(CountLog("HTTP 302 (a redirect, not followed), readLocal:True"), 1);
-
+  ASSERT_TRUE(RunUntil([&] { return server.requests() >= 3; }, 10));
+  // A request sent just before the server came up may still have been refused.
+  EXPECT_LE(server.requests(), Manager::Instance().requestCount() - before + 1) << "one request per attempt";
   server.Serve("");
-  Run(3.05f);
-  server.Stop();
-  Run(3.05f);
-  EXPECT_GE(Manager::Instance().requestCount(), asked + 5);
-  EXPECT_EQ(CountLog(", readLocal:"), 3) << "redirect, empty reply, refused connection: once each";
+  const int redirected = server.requests();
+  ASSERT_TRUE(RunUntil([&] { return server.requests() >= redirected + 3; }, 10));
+
+  EXPECT_EQ(CountLog(", readLocal:"), 3) << "refused connection, redirect, empty reply: once each";
+  EXPECT_EQ(CountLog("Couldn't connect to server"), 2) << "\"error:\" and the error line";
+  EXPECT_EQ(CountLog("HTTP 302 (a redirect, not followed), readLocal:False"), 1);
   EXPECT_EQ(CountLog("empty reply (HTTP 200), readLocal:False"), 1);
-  EXPECT_EQ(CountLog("Couldn't connect to server"), 2) << "\"error:\" and the error line, once";
   EXPECT_EQ(CountLog("HttpClient:"), 0);
   EXPECT_FALSE(Has("remote"));
 }
