@@ -15,9 +15,9 @@
 #include "exam/emperor_manager.hpp"
 #include "exam/exam_grid.hpp"
 #include "player/gameplay_constants.hpp"
-#include "util/text_format.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/puzzle_hooks.hpp"
+#include "util/text_format.hpp"
 #include "windows/ui_manager.hpp"
 
 ExamManager* ExamManager::Instance = nullptr;
@@ -138,7 +138,23 @@ void ExamManager::Show() {
   startCountDown = false;
 }
 
+bool ExamManager::CanAsk(const TempExam& question) const {
+  const Word* w = Generator::Instance ? Generator::Instance->GetWord(question.id) : nullptr;
+  return w && Characters(w->word).size() == 4;
+}
+
+bool ExamManager::HasQuestionToAsk() const {
+  for (const TempExam& q : exams.exams)
+    if (CanAsk(q)) return true;
+  return false;
+}
+
 void ExamManager::ShowExam() {
+  if (!HasQuestionToAsk()) {
+    engine::Log::Error("ExamManager: there is no question to ask; the exam does not start");
+    curExam = nullptr;
+    return;
+  }
   StopRun();
   if (WordsParent) WordsParent->SetActive(true);
   if (ChoicesParent) ChoicesParent->SetActive(true);
@@ -151,14 +167,16 @@ void ExamManager::ShowExam() {
 }
 
 void ExamManager::RandomExam() {
-  const Generator* dictionary = Generator::Instance;
   curExam = nullptr;
+  // Checked first, so that the refill below always holds a question that can be asked and the draw
+  // ends within two passes over the set.
+  if (!HasQuestionToAsk()) {
+    engine::Log::Error("ExamManager: there is no question to ask");
+    canChoose_ = false;
+    return;
+  }
   while (!curExam) {
     if (examsId.empty()) {
-      if (exams.exams.empty()) {
-        engine::Log::Error("ExamManager: there is no question to ask");
-        return;
-      }
       // More right answers and revives than questions: the run goes on with the whole set again.
       engine::Log::Warning("ExamManager: every question of the set was asked in this run; starting over");
       for (size_t i = 0; i < exams.exams.size(); ++i) examsId.push_back(static_cast<int>(i));
@@ -166,10 +184,8 @@ void ExamManager::RandomExam() {
     const int pick = engine::Random::Range(0, static_cast<int>(examsId.size()));
     const TempExam& q = exams.exams[static_cast<size_t>(examsId[static_cast<size_t>(pick)])];
     examsId.erase(examsId.begin() + pick);
-    const Word* w = dictionary ? dictionary->GetWord(q.id) : nullptr;
-    if (!w || Characters(w->word).size() != 4) {
+    if (!CanAsk(q)) {
       engine::Log::Warningf("ExamManager: question for idiom {} has no four-character idiom; skipped", q.id);
-      if (!dictionary) return;
       continue;
     }
     curExam = &q;

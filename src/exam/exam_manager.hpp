@@ -5,8 +5,9 @@
 // with a new question and the time that was left. No question is asked twice within one run.
 //
 // The questions are the text resource "examsNew" (TempExams), read when the component awakes; an idiom
-// id indexes the dictionary of the Generator. A question that cannot be asked (answer outside 1..4, right
-// candidate outside its list, no such idiom) is logged with its position and left out.
+// id indexes the dictionary of the Generator. A malformed question (answer outside 1..4, right candidate
+// outside its list) is logged with its position and left out; one whose idiom the dictionary lacks is
+// skipped when it is drawn (the dictionary may be read after the questions).
 //
 // References, found below the component's node (the exam screen's root) when it awakes:
 //   "Exam/WordsParent"          the row of four ExamGrid cells (its children, left to right)
@@ -73,8 +74,12 @@ class ExamManager : public engine::ComponentT<ExamManager> {
   // Resumes the countdown with the time left and asks the next question.
   void Revive();
 
-  // Draws the next question from the pool and shows it.
+  // Draws the next question from the pool and shows it. A question whose idiom the dictionary lacks is
+  // skipped; when none at all can be asked, nothing is shown (logged).
   void RandomExam();
+  // Whether some question names a four-character idiom of the dictionary.
+  bool HasQuestionToAsk() const;
+  bool CanAsk(const TempExam& question) const;
   void ShowWord();
   void ShowChoice();
   // The tap on candidate number `id` (1-based).

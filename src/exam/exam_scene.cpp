@@ -92,6 +92,13 @@ void ExamScene::StartExamHandler() {
     GameHooks::ShowTips(kNoAttemptTips);
     return;
   }
+  if (!ExamManager::Instance || !ExamManager::Instance->HasQuestionToAsk()) {
+    engine::Log::Error(
+        "ExamScene: no exam question can be asked (none names an idiom of the dictionary); "
+        "the exam does not start");
+    GameHooks::ShowTips(kNoQuestionTips);
+    return;
+  }
   if (main->examCount == GameplayConstants::ExamCount) DailyReset::StoreNow(kExamFirstTimeKey);
   if (StartExam) StartExam->node()->SetActive(false);
   main->examCount -= 1;

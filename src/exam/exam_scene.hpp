@@ -7,7 +7,9 @@
 // The assembly calls Init once when it creates the panel (also while the panel is still inactive: it
 // finds its nodes itself; reach the component with GetComponent<ExamScene>, Instance is set once the
 // panel has been shown), and Show each time the exam screen opens (the tips window calls it again when
-// a result closes). References, below the component's node:
+// a result closes). With no question that can be asked (no question file, or none of its questions
+// names an idiom of the dictionary) the start button refuses with a toast and spends nothing.
+// References, below the component's node:
 //   "Top/Home"               Button  back to the main screen
 //   "Entry/StartExam"        Button  starts an attempt
 //   "Entry/StartExam/ExamCountText"  Text  "今天还有<color=#E6FF17>3</color>次机会" (shown with the button)
@@ -24,6 +26,7 @@ class ExamScene : public engine::ComponentT<ExamScene> {
   static constexpr const char* kExamFirstTimeKey = "Exam_first_time";
   static constexpr const char* kRewardPreviewKey = "ShowRewardPreview_first_time";
   static constexpr const char* kNoAttemptTips = "今日殿试次数已用尽";
+  static constexpr const char* kNoQuestionTips = "殿试题目无法读取，暂时不能开考";
 
   static ExamScene* Instance;
 

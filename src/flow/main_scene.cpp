@@ -11,6 +11,7 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
+#include "puzzle/generator.hpp"
 #include "util/text_format.hpp"
 #include "windows/ui_manager.hpp"
 
@@ -117,6 +118,15 @@ void MainScene::UpgradeState(bool state) {
 }
 
 void MainScene::StartFillGameHandler() {
+  // Without the dictionary a level would show an empty board: refuse before a life is paid.
+  if (!Generator::Instance || !Generator::Instance->HasDictionary()) {
+    if (!noDictionaryLogged_) {
+      noDictionaryLogged_ = true;
+      engine::Log::Error("MainScene: the idiom dictionary is missing or unreadable; levels are not opened");
+    }
+    GameHooks::ShowTips(kNoDictionaryText);
+    return;
+  }
   if (!Main::instance || !Main::instance->LevelLives()) {
     GameHooks::ShowTips(kNoLivesText);
     return;

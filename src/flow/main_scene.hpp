@@ -25,6 +25,7 @@ class MainScene : public engine::ComponentT<MainScene> {
  public:
   static constexpr const char* kNoLivesText = "体力不足";
   static constexpr const char* kNetworkText = "网络异常请稍后重试";
+  static constexpr const char* kNoDictionaryText = "成语词典缺失，无法开始闯关";
 
   // The MainScene of the running scene; null before its Awake and after its destruction.
   static MainScene* Instance;
@@ -72,5 +73,6 @@ class MainScene : public engine::ComponentT<MainScene> {
 
  private:
   int subscription_ = 0;
+  bool noDictionaryLogged_ = false;
   std::weak_ptr<void> mainToken_;
 };

@@ -41,6 +41,8 @@ class Generator : public engine::ComponentT<Generator> {
   bool LoadDictionary(std::string_view path = kDictionaryPath);
   // The word of an idiom id, or null for an id outside the dictionary.
   const Word* GetWord(int id) const;
+  // Whether any idiom was read: without one no level and no exam question can be shown.
+  bool HasDictionary() const { return !wordsList.empty(); }
 
   // Builds `wordsByIndex` from `wordsList`; LoadDictionary runs it.
   void PreProcess();

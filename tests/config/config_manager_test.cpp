@@ -3,6 +3,9 @@
 // and the label choice.
 #include "config/config_manager.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "config/config_server.hpp"
@@ -80,7 +83,10 @@ TEST_F(ConfigManagerTest, ServerDownUsesTheShippedRecordThenAsksEverySecondUntil
   const int during = Manager::Instance().requestCount() - before;
   EXPECT_GE(during, 3) << "about one request a second";
   EXPECT_LE(during, 4);
-  EXPECT_GE(CountLog(", readLocal:False"), 3);
+  // The same reason every time: logged once, on the first attempt, and nowhere else.
+  EXPECT_EQ(CountLog(", readLocal:"), 1);
+  EXPECT_EQ(CountLog(", readLocal:True"), 1);
+  EXPECT_EQ(CountLog("HttpClient:"), 0);
   EXPECT_EQ(CountLog("use local gameconfig!"), 1) << "the shipped copy is read on the first pass only";
 
   server.Serve(TwoRecords("UserA", 100, 31, "UserB", 0, 32));
@@ -90,6 +96,7 @@ TEST_F(ConfigManagerTest, ServerDownUsesTheShippedRecordThenAsksEverySecondUntil
   EXPECT_NE(events.back().find(" helper"), std::string::npos) << "the helper is filled before the listeners";
   EXPECT_EQ(Manager::Instance().GetConfig()->MaxLives, 32);
   EXPECT_EQ(CountLog("Remote Config Loaded!"), 1);
+  EXPECT_EQ(CountLog("The configuration server answered after"), 1);
   const int served = server.requests();
   Run(3);
   EXPECT_EQ(server.requests(), served);
@@ -97,24 +104,123 @@ TEST_F(ConfigManagerTest, ServerDownUsesTheShippedRecordThenAsksEverySecondUntil
             1);
 }
 
-TEST_F(ConfigManagerTest, UnreadableTextRaisesTheFailureAndEndsTheLoading) {
-  for (const char* text : {"{ this is not json", "[1, 2]", R"({"configs": []})"}) {
-    SCOPED_TRACE(text);
+// What a captive portal, a broken proxy or a half-deployed server answers: a 200 that is no
+// configuration counts as a failed request, so the shipped record serves at once and the server is
+// asked again every second until a real answer comes.
+TEST_F(ConfigManagerTest, AnUnusableAnswerFallsBackToTheShippedCopyLikeAFailedRequest) {
+  struct Case {
+    std::string body;
+    const char* reason;
+  } cases[] = {
+      {"<html><body><form action=\"/login\">Wi-Fi 登录</form></body></html>",
+       "unusable reply: not valid JSON"},
+      {"{\"configs\": \"" + std::string(20000, 'a'), "unusable reply: not valid JSON"},  // cut short
+      {"[1, 2]", "unusable reply: not a JSON object"},
+      {R"({"configs": []})", "unusable reply: no record in \"configs\""},
+      {"", "empty reply (HTTP 200)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 80));
     ResetConfiguration();
+    engine::Log::ClearHistory();
     events.clear();
+    store.SetString("userLabel", "UserB");  // the shipped file's second record
     ConfigServer local;
-    local.Serve(text);
+    local.Serve(c.body);
     local.Start();
     StartLoad(local.Template());
-    Run(0.5f);
-    EXPECT_EQ(events, std::vector<std::string>{"failed"});
-    EXPECT_FALSE(Manager::Instance().running());
-    EXPECT_FALSE(Manager::Instance().config);
-    EXPECT_EQ(Manager::Instance().GetConfig()->MaxLives, 20) << "a record with the defaults";
+    ASSERT_TRUE(RunUntil([&] { return Has("loaded"); }, 10));
+    EXPECT_EQ(events[0].rfind("loaded UserB 25 @", 0), 0u) << events[0];
+    EXPECT_EQ(CountLog("use local gameconfig!"), 1);
+    EXPECT_EQ(CountLog(c.reason), 2) << "\"error:\" and the error line name the reason";
     EXPECT_FALSE(GameConfigHelper::IsRemoteConfigLoaded());
-    Run(2);
-    EXPECT_EQ(local.requests(), 1);
+    EXPECT_TRUE(RunUntil([&] { return local.requests() >= 3; }, 10)) << "the server is asked again";
+    EXPECT_TRUE(Manager::Instance().running());
+
+    local.Serve(TwoRecords("UserA", 0, 31, "UserB", 100, 32));
+    ASSERT_TRUE(RunUntil([&] { return Has("remote"); }, 10));
+    EXPECT_EQ(events.back().rfind("remote UserB 32 @", 0), 0u) << events.back();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "failed"), 0);
+    for (const auto& m : engine::Log::History())
+      EXPECT_LT(m.text.size(), 1000u) << "bodies and parser messages are logged as excerpts";
   }
+}
+
+// The shipped copy is ours: when even it cannot be read, the loading gives up as before.
+TEST_F(ConfigManagerTest, AnUnreadableShippedCopyWithTheServerDownEndsTheLoading) {
+  UseTemporaryResources();
+  WriteResource("Configs/GameConfig/GameConfig.json", "{ this is not json");
+  StartLoad(server.Template());
+  ASSERT_TRUE(RunUntil([&] { return !Manager::Instance().running(); }, 10));
+  EXPECT_EQ(events, std::vector<std::string>{"failed"});
+  EXPECT_FALSE(Manager::Instance().config);
+  EXPECT_EQ(Manager::Instance().GetConfig()->MaxLives, 20) << "a record with the defaults";
+  Run(2);
+  EXPECT_EQ(Manager::Instance().requestCount(), 1);
+}
+
+// A redirect is never followed for the configuration: a loop costs one request per attempt. Each way
+// of failing is logged the first time only, and an empty 200 says what was wrong with it.
+TEST_F(ConfigManagerTest, RedirectsAreNotFollowedAndEachReasonIsLoggedOnce) {
+  StartLoad(server.Template());  // the server is down: connections are refused
+  ASSERT_TRUE(RunUntil([&] { return Manager::Instance().requestCount() >= 3; }, 10));
+  server.Redirect("/config?again");
+  const int before = Manager::Instance().requestCount();
+  server.Start();
+  ASSERT_TRUE(RunUntil([&] { return server.requests() >= 3; }, 10));
+  // A request sent just before the server came up may still have been refused.
+  EXPECT_LE(server.requests(), Manager::Instance().requestCount() - before + 1) << "one request per attempt";
+  server.Serve("");
+  const int redirected = server.requests();
+  ASSERT_TRUE(RunUntil([&] { return server.requests() >= redirected + 3; }, 10));
+
+  EXPECT_EQ(CountLog(", readLocal:"), 3) << "refused connection, redirect, empty reply: once each";
+  EXPECT_EQ(CountLog("Couldn't connect to server"), 2) << "\"error:\" and the error line";
+  EXPECT_EQ(CountLog("HTTP 302 (a redirect, not followed), readLocal:False"), 1);
+  EXPECT_EQ(CountLog("empty reply (HTTP 200), readLocal:False"), 1);
+  EXPECT_EQ(CountLog("HttpClient:"), 0);
+  EXPECT_FALSE(Has("remote"));
+}
+
+// Quitting while the request is at a slow server: the engine and the loading task go, the manager
+// (a class-wide instance) stays, and the late reply must not reach anything that is gone.
+TEST_F(ConfigManagerTest, QuittingWithARequestPendingIsSafe) {
+  server.Hold();
+  server.Start();
+  StartLoad(server.Template());
+  ASSERT_TRUE(server.WaitForRequests(1));
+  world.reset();
+  server.Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reply would be handed over now
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(Manager::Instance().requestCount(), 1);
+  ResetConfiguration();  // its client stops its workers
+}
+
+// A large answer is read on a worker thread: the frames go on while it is parsed.
+TEST_F(ConfigManagerTest, ALargeAnswerIsReadOffTheMainThread) {
+  std::string padding;
+  padding.reserve(1u << 20);
+  while (padding.size() < (1u << 20)) padding += "[0,1,2,3],";
+  padding += "[]";
+  std::string big = TwoRecords("UserA", 100, 41, "UserB", 0, 42);
+  big.insert(1, "\"padding\": [" + padding + "], ");
+  server.Serve(big);
+  server.Start();
+  StartLoad(server.Template());
+  double longest = 0;
+  const auto began = std::chrono::steady_clock::now();
+  while (!Has("remote") && std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+    const auto start = std::chrono::steady_clock::now();
+    Frame();
+    longest =
+        std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  ASSERT_TRUE(Has("remote"));
+  EXPECT_EQ(Manager::Instance().GetConfig()->MaxLives, 41);
+  EXPECT_LT(longest, 0.25) << "the longest frame took " << longest << " s";
+  for (const auto& m : engine::Log::History())
+    EXPECT_LT(m.text.size(), 1000u) << "a body is logged as an excerpt only";
 }
 
 TEST_F(ConfigManagerTest, WithoutAnAddressTheShippedCopyServesAndNothingIsRequested) {

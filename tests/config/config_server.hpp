@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP server on a loopback port that serves the game configuration file at /config: the text
 // is set by the test, every request is counted with its address. It can be stopped and started again
-// on the same port (the "server down" cases: connections are then refused).
+// on the same port (the "server down" cases: connections are then refused), answer with a redirect,
+// and hold its answers back until released (a slow server).
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,8 +44,14 @@ class ConfigServer {
     Stop();
     server_ = std::make_unique<httplib::Server>();
     server_->Get("/config", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       paths_.push_back(req.target);
+      changed_.notify_all();
+      changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !held_; });
+      if (!redirect_.empty()) {
+        res.set_redirect(redirect_);
+        return;
+      }
       res.status = status_;
       res.set_content(text_, "application/json");
     });
@@ -50,6 +59,7 @@ class ConfigServer {
     thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
   }
   void Stop() {
+    Release();
     if (!server_) return;
     server_->stop();
     if (thread_.joinable()) thread_.join();
@@ -60,6 +70,30 @@ class ConfigServer {
     std::lock_guard lock(mutex_);
     text_ = std::move(text);
     status_ = status;
+    redirect_.clear();
+  }
+  // Every answer sends the client to `location` (a path on this server makes a loop).
+  void Redirect(std::string location) {
+    std::lock_guard lock(mutex_);
+    redirect_ = std::move(location);
+  }
+  // Answers wait until Release (or 10 s).
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    changed_.notify_all();
+  }
+  // Waits until at least `n` requests have arrived; false after 10 s.
+  bool WaitForRequests(int n) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return static_cast<int>(paths_.size()) >= n; });
   }
   int requests() const {
     std::lock_guard lock(mutex_);
@@ -78,8 +112,11 @@ class ConfigServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   mutable std::mutex mutex_;
+  std::condition_variable changed_;
   std::string text_;
+  std::string redirect_;
   int status_ = 200;
+  bool held_ = false;
   std::vector<std::string> paths_;
 };
 

@@ -85,3 +85,31 @@ TEST_F(GameConfigManagerTest, AnAddressOverrideReplacesTheAppConfigurations) {
 
 }  // namespace
 }  // namespace config_test
+
+namespace config_test {
+namespace {
+
+// A captive portal answering the configuration request with its login page: the game still sets up
+// its ads and switches from the shipped record, as it does when the server cannot be reached.
+TEST_F(GameConfigManagerTest, ALoginPageInsteadOfTheConfigurationKeepsTheShippedRecord) {
+  UseTemporaryResources();
+  WriteResource("Configs/GameConfig/GameConfig.json",
+                R"({"configs": [{"userLabel": "UserA", "MaxLives": 24, "isOpenExam": true,
+                    "adConfigs": [{"adID": "local"}]}]})");
+  server.Serve("<!DOCTYPE html><html><title>Wi-Fi</title><body>请先登录</body></html>");
+  server.Start();
+  GameConfigManager::configURLOverride = server.Template();
+  std::vector<std::string> calls;
+  GameConfigManager::initAd = [&](std::shared_ptr<IdiomConfig> c) {
+    calls.push_back("initAd " + c->adConfigs.at(0).adID);
+  };
+  GameConfigManager::Instance()->Init();
+  Run(0.5f);
+  EXPECT_EQ(calls, std::vector<std::string>{"initAd local"});
+  EXPECT_TRUE(GameplayConstants::isOpenExam) << "the exam button follows the shipped record";
+  EXPECT_EQ(GameplayConstants::MaxLives, 24);
+  EXPECT_FALSE(KorvexGames::Config::GameConfigHelper::IsRemoteConfigLoaded());
+}
+
+}  // namespace
+}  // namespace config_test

@@ -254,3 +254,44 @@ TEST_F(ExamEngine, TheShippedQuestionsPlayToAWin) {
 
 }  // namespace
 }  // namespace exam_test
+
+namespace exam_test {
+namespace {
+
+// When no question names an idiom of the dictionary (the ids do not fit it, or there is no dictionary)
+// there is nothing to ask: the start button refuses with a toast and spends no attempt, and drawing a
+// question gives up at once instead of refilling the pool for ever.
+TEST_F(ExamEngine, WithoutAQuestionToAskTheStartRefusesInsteadOfHanging) {
+  WriteResource("examsNew.json", R"({"exams": [
+    {"answer": 1, "id": 9000, "iword": ["一", "二"], "iright": 1},
+    {"answer": 2, "id": 9001, "iword": ["心", "二"], "iright": 1}
+  ]})");
+  Build();
+  ASSERT_EQ(exam->exams.exams.size(), 2u);
+  Tap(screen->StartExam);
+  EXPECT_EQ(tips, std::vector<std::string>{ExamScene::kNoQuestionTips});
+  EXPECT_FALSE(exam->startCountDown);
+  EXPECT_TRUE(screen->StartExam->node()->activeSelf());
+  EXPECT_EQ(main->examCount, 3);
+  EXPECT_FALSE(store.HasKey(ExamScene::kExamFirstTimeKey));
+  EXPECT_EQ(CountLogs(engine::LogType::Error, "no exam question can be asked"), 1);
+
+  exam->ShowExam();
+  EXPECT_EQ(exam->curExam, nullptr);
+  EXPECT_FALSE(exam->startCountDown);
+  exam->RandomExam();
+  EXPECT_EQ(exam->curExam, nullptr);
+
+  // The shipped questions but no dictionary: the same refusal.
+  fs::copy_file(fs::path(IDIOM_SOURCE_DIR) / "tests/fixtures/exam/examsNew.json", root_ / "examsNew.json",
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(exam->LoadExams());
+  ASSERT_TRUE(exam->HasQuestionToAsk());
+  ASSERT_FALSE(Generator::Instance->LoadDictionary("no_such_dictionary"));
+  Tap(screen->StartExam);
+  EXPECT_EQ(tips.size(), 2u);
+  EXPECT_EQ(main->examCount, 3);
+}
+
+}  // namespace
+}  // namespace exam_test

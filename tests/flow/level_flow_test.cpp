@@ -2,6 +2,7 @@
 // the combo counter, the reward coins and the level-complete window.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "app/auto_player.hpp"
@@ -270,6 +271,37 @@ TEST_F(LevelFlow, GeneratedLevelsReplaceTheLevelFiles) {
   Solve();
   for (int i = 0; i < 240 && !EndWindowOpen(); ++i) Frames(1);
   EXPECT_TRUE(EndWindowOpen());
+}
+
+}  // namespace
+}  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+// Without a dictionary every level would be an empty board: the start button says so and neither
+// pays a life nor opens the level, whether the file is missing or cannot be read.
+TEST_F(LevelFlow, WithoutADictionaryNoLevelOpensAndNoLifeIsPaid) {
+  const fs::path dictionary = root_ / "res/idioms.json";
+  for (const char* broken : {"", "{ \"idioms\": [ not json"}) {
+    SCOPED_TRACE(broken);
+    engine::Log::ClearHistory();
+    if (*broken)
+      std::ofstream(dictionary, std::ios::trunc) << broken;
+    else
+      fs::remove(dictionary);
+    OpenMainScene();
+    const int lives = Stored("num_lives");
+    for (int press = 0; press < 2; ++press) {
+      Tap(std::string(kMain) + "startFillGame");
+      Run(1.5f);
+      EXPECT_EQ(Toast(), MainScene::kNoDictionaryText);
+      EXPECT_FALSE(GameScene::Instance && GameScene::Instance->node()->activeSelf());
+      EXPECT_EQ(Stored("num_lives"), lives);
+      EXPECT_EQ(Stored("num_level_1", 1), 1) << "the level was not paid";
+    }
+    EXPECT_EQ(CountLogs("levels are not opened"), 1) << "said once, not per press";
+  }
 }
 
 }  // namespace

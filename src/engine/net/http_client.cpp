@@ -86,7 +86,8 @@ std::string CheckRequest(const HttpRequest& request) {
 
 struct Transfer {
   HttpResponse response;
-  const std::atomic<bool>* abort = nullptr;
+  const std::atomic<bool>* abort = nullptr;      // the whole client shuts down
+  const std::atomic<bool>* cancelled = nullptr;  // this request's owner gave up (may be null)
   size_t maxBody = kMaxBodyBytes;
   bool tooLarge = false;
 };
@@ -117,23 +118,28 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Transfer*>(user)->abort->load() ? 1 : 0;
+  const auto* t = static_cast<Transfer*>(user);
+  return t->abort->load() || (t->cancelled && t->cancelled->load()) ? 1 : 0;
 }
 
-HttpResponse Fail(std::string error) {
+HttpResponse Fail(std::string error, std::string kind) {
   HttpResponse r;
   r.error = std::move(error);
+  r.errorKind = std::move(kind);
   return r;
 }
 
-HttpResponse Perform(const HttpRequest& request, const std::string& caFile, const std::atomic<bool>& abort) {
-  if (std::string bad = CheckRequest(request); !bad.empty()) return Fail("bad request: " + bad);
-  if (!CurlReady()) return Fail("curl could not be initialised");
+HttpResponse Perform(const HttpRequest& request, const std::string& caFile, const std::atomic<bool>& abort,
+                     const std::atomic<bool>* cancelled) {
+  if (std::string bad = CheckRequest(request); !bad.empty())
+    return Fail("bad request: " + bad, "bad request");
+  if (!CurlReady()) return Fail("curl could not be initialised", "curl could not be initialised");
   CURL* curl = curl_easy_init();
-  if (!curl) return Fail("curl_easy_init failed");
+  if (!curl) return Fail("curl_easy_init failed", "curl_easy_init failed");
 
   Transfer t;
   t.abort = &abort;
+  t.cancelled = cancelled;
   if (request.maxBodyBytes > 0) t.maxBody = std::min(request.maxBodyBytes, kMaxBodyBytes);
   char detail[CURL_ERROR_SIZE] = {};
   long timeoutMs = request.timeoutMs;
@@ -197,17 +203,19 @@ HttpResponse Perform(const HttpRequest& request, const std::string& caFile, cons
   if (code == CURLE_OK) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.response.status);
   } else {
-    std::string text = curl_easy_strerror(code);
+    std::string kind = curl_easy_strerror(code);
+    std::string text = kind;
     if (t.tooLarge) {
+      kind = "response body too large";
       text += ": response body larger than " + std::to_string(t.maxBody) + " bytes";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-      text += ": the client was shut down";
+      text += abort ? ": the client was shut down" : ": the request was cancelled";
     } else if (detail[0] != '\0' && text != detail) {
       text += ": ";
       text += detail;
     }
-    t.response = Fail(text);
-    if (code != CURLE_ABORTED_BY_CALLBACK)
+    t.response = Fail(text, kind);
+    if (code != CURLE_ABORTED_BY_CALLBACK && request.logFailure)
       Log::Warningf("HttpClient: {} {} failed: {}", request.method, Redacted(request.url), text);
   }
   curl_slist_free_all(headers);
@@ -216,6 +224,43 @@ HttpResponse Perform(const HttpRequest& request, const std::string& caFile, cons
 }
 
 }  // namespace
+
+struct HttpCall::Shared {
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> done{false};  // set (release) after `response` is written
+  HttpResponse response;
+};
+
+HttpCall& HttpCall::operator=(HttpCall&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    shared_ = std::move(other.shared_);
+  }
+  return *this;
+}
+
+HttpCall::~HttpCall() {
+  Cancel();
+}
+
+bool HttpCall::done() const {
+  return shared_ && shared_->done.load(std::memory_order_acquire);
+}
+
+const HttpResponse& HttpCall::response() const {
+  static const HttpResponse kNone;
+  return done() ? shared_->response : kNone;
+}
+
+HttpResponse HttpCall::Take() {
+  return done() ? std::move(shared_->response) : HttpResponse{};
+}
+
+void HttpCall::Cancel() {
+  if (!shared_) return;
+  shared_->cancelled.store(true);
+  shared_.reset();
+}
 
 std::string HttpResponse::Header(std::string_view name) const {
   for (const auto& [key, value] : headers)
@@ -267,7 +312,45 @@ void HttpClient::Post(const std::string& url, std::string body, HttpHeaders head
   Send(std::move(request), std::move(done));
 }
 
+HttpCall HttpClient::Start(HttpRequest request, WorkerStep onWorker) {
+  auto shared = std::make_shared<HttpCall::Shared>();
+  // Goes with the last copy of the callback: when the client drops the request without calling back
+  // (it shut down first), the call still ends, with an error, so that nobody waits for ever.
+  struct Ending {
+    std::shared_ptr<HttpCall::Shared> call;
+    ~Ending() {
+      if (call->done.load(std::memory_order_acquire)) return;
+      call->response = Fail("the request was dropped: the HTTP client shuts down", "the client shuts down");
+      call->done.store(true, std::memory_order_release);
+    }
+  };
+  std::shared_ptr<Ending> ending(new Ending{shared});  // made in place: a copy would end the call at once
+  CancelFlag cancelled(shared, &shared->cancelled);
+  Enqueue(
+      std::move(request),
+      [ending, onWorker = std::move(onWorker)](HttpResponse response) {
+        HttpCall::Shared& call = *ending->call;
+        if (call.cancelled.load()) return;  // nobody is left to read it
+        if (onWorker) {
+          try {
+            onWorker(response);
+          } catch (const std::exception& e) {
+            response.error = std::string("the reply could not be processed: ") + e.what();
+            response.errorKind = "the reply could not be processed";
+          }
+        }
+        call.response = std::move(response);
+        call.done.store(true, std::memory_order_release);
+      },
+      std::move(cancelled));
+  return HttpCall(std::move(shared));
+}
+
 void HttpClient::Send(HttpRequest request, Callback done) {
+  Enqueue(std::move(request), std::move(done), nullptr);
+}
+
+void HttpClient::Enqueue(HttpRequest request, Callback done, CancelFlag cancelled) {
   std::string caFile;
   {
     std::lock_guard lock(state_->mutex);
@@ -279,7 +362,8 @@ void HttpClient::Send(HttpRequest request, Callback done) {
     caFile = state_->caFile;
   }
   pool_->Enqueue([state = state_, request = std::move(request), done = std::move(done),
-                  caFile = std::move(caFile)]() mutable {
+                  caFile = std::move(caFile), cancelled = std::move(cancelled)]() mutable {
+    if (cancelled && cancelled->load()) return;  // given up before it started
     {
       std::lock_guard lock(state->mutex);
       if (state->closing) return;
@@ -296,7 +380,7 @@ void HttpClient::Send(HttpRequest request, Callback done) {
       }
     } finish{*state};
 
-    HttpResponse response = Perform(request, caFile, state->abort);
+    HttpResponse response = Perform(request, caFile, state->abort, cancelled.get());
     if (state->abort || !done) return;  // aborted by the destructor: nobody is left to tell
 
     const auto self = std::this_thread::get_id();

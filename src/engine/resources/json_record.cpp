@@ -60,10 +60,17 @@ bool JsonReader::Report(std::string_view where, std::string_view expected, const
 }
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source) {
+  std::string error;
+  auto json = ParseJson(text, source, error);
+  if (!json) Log::Error(error);
+  return json;
+}
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source, std::string& error) {
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::exception& e) {
-    Log::Error(std::string(source) + ": not valid JSON: " + e.what());
+    error = std::string(source) + ": not valid JSON: " + e.what();
   }
   return std::nullopt;
 }

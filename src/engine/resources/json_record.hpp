@@ -335,6 +335,9 @@ nlohmann::json JsonWrite(const T& value) {
 
 // Parses a JSON text (comments allowed); a syntax error is logged with the source and gives nullopt.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source);
+// The same without logging: the error (naming the source) goes to `error` instead, for callers that
+// decide themselves what to report and how often (a server asked again and again).
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source, std::string& error);
 
 // Reads a record (or any mapped type) from JSON. True when everything fitted; false when something was
 // reported, in which case `out` holds what could be read and the defaults for the rest.

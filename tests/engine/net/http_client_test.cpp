@@ -27,7 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A real HTTP(S) server on a free loopback port. /echo answers with the method, the X-Token header and
-// the body; /slow holds the answer until the test ends (or 5 s pass).
+// the body; /slow holds the answer until the test ends (or 5 s pass); /loop redirects to itself.
 template <typename Server>
 class LoopbackServer {
  public:
@@ -41,6 +41,10 @@ class LoopbackServer {
     server_.Post("/echo", echo);
     server_.Put("/echo", echo);
     server_.Delete("/echo", echo);
+    server_.Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
+      ++loopHits;
+      res.set_redirect("/loop");
+    });
     server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       ++slowEntered_;
@@ -63,6 +67,7 @@ class LoopbackServer {
   }
 
   int Port() const { return port_; }
+  std::atomic<int> loopHits{0};
   std::string Url(const std::string& scheme, const std::string& path) const {
     return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -235,6 +240,73 @@ TEST_F(HttpClientTest, CallbackMayDestroyItsClient) {
   });
   ASSERT_EQ(destroyed.get_future().wait_for(20s), std::future_status::ready);
   EXPECT_EQ(client, nullptr);
+}
+
+// Polls a call the way a frame loop does; false when it is not done within 20 s.
+bool PollUntilDone(const HttpCall& call) {
+  for (int i = 0; i < 2000 && !call.done(); ++i) std::this_thread::sleep_for(10ms);
+  return call.done();
+}
+
+TEST_F(HttpClientTest, ACallIsPolledAndItsWorkerStepRunsBeforeItIsDone) {
+  std::thread::id stepThread;
+  HttpCall call = client_.Start(Request("GET", server_.Url("http", "/echo")), [&](HttpResponse& r) {
+    stepThread = std::this_thread::get_id();
+    r.body += "|read";
+  });
+  ASSERT_TRUE(PollUntilDone(call));
+  EXPECT_TRUE(call.response().ok());
+  EXPECT_EQ(call.response().body, "GET\n\n|read");
+  EXPECT_NE(stepThread, std::this_thread::get_id());
+  EXPECT_EQ(call.Take().body, "GET\n\n|read");
+}
+
+TEST_F(HttpClientTest, DroppingACallAbortsItsTransferAndDropsItsReply) {
+  ThreadPool pool(1);
+  HttpClient client(pool);
+  std::atomic<bool> stepRan{false};
+  {
+    HttpCall slow =
+        client.Start(Request("GET", server_.Url("http", "/slow")), [&](HttpResponse&) { stepRan = true; });
+    ASSERT_TRUE(server_.WaitForSlowRequest());
+  }
+  // The single worker is free again at once, not when the slow answer comes (5 s).
+  const auto start = std::chrono::steady_clock::now();
+  HttpCall next = client.Start(Request("GET", server_.Url("http", "/echo")));
+  ASSERT_TRUE(PollUntilDone(next));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_TRUE(next.response().ok());
+  EXPECT_FALSE(stepRan);
+}
+
+TEST_F(HttpClientTest, ACallTheClientDropsEndsWithAnError) {
+  ThreadPool pool(1);
+  auto client = std::make_unique<HttpClient>(pool);
+  client->Get(server_.Url("http", "/slow"), [](HttpResponse) {});
+  ASSERT_TRUE(server_.WaitForSlowRequest());
+  HttpCall queued = client->Start(Request("GET", server_.Url("http", "/echo")));  // behind the slow one
+  client.reset();
+  ASSERT_TRUE(PollUntilDone(queued)) << "nobody may wait for ever";
+  EXPECT_FALSE(queued.response().ok());
+  EXPECT_NE(queued.response().error.find("shuts down"), std::string::npos) << queued.response().error;
+}
+
+TEST_F(HttpClientTest, ARequestMayRefuseRedirects) {
+  HttpRequest follow = Request("GET", server_.Url("http", "/loop"));
+  Result followed = SendAndWait(client_, follow);
+  EXPECT_EQ(followed.response.status, 0);
+  EXPECT_EQ(server_.loopHits, 6) << "the first request and five redirects";
+  EXPECT_FALSE(followed.response.errorKind.empty());
+  EXPECT_EQ(followed.response.error.rfind(followed.response.errorKind, 0), 0u) << followed.response.error;
+
+  server_.loopHits = 0;
+  HttpRequest stay = follow;
+  stay.followRedirects = false;
+  Result stayed = SendAndWait(client_, stay);
+  EXPECT_EQ(stayed.response.status, 302);
+  EXPECT_TRUE(stayed.response.error.empty());
+  EXPECT_EQ(stayed.response.Header("Location"), "/loop");
+  EXPECT_EQ(server_.loopHits, 1);
 }
 
 class HttpsTest : public ::testing::Test {
