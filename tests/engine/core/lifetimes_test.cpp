@@ -151,6 +151,24 @@ TEST_F(Lifetimes, StoppingATaskStopsTheNestedTaskItAwaits) {
   EXPECT_EQ(log, (std::vector<std::string>{"inner goes on to its next wait"}));
   EXPECT_FALSE(top.IsRunning());
   EXPECT_EQ(engine.tasks().RunningCount(), 0u);
+
+  // Stopped from the nested task's very first step, before the parent has even suspended.
+  log.clear();
+  TaskHandle parent;
+  auto first = [&]() -> Task {
+    parent.Stop();
+    co_await NextFrame{};
+    log.push_back("nested resumed after the stop");
+  };
+  auto awaiting = [&]() -> Task {
+    co_await NextFrame{};  // so that `parent` is set when the nested task starts
+    co_await first();
+    log.push_back("parent resumed after the stop");
+  };
+  parent = host->StartCoroutine(awaiting());
+  Frames(3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(engine.tasks().RunningCount(), 0u);
 }
 
 TEST(LivePtrTest, ReadsAsNullOnceItsObjectIsFreed) {
