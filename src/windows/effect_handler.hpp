@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/live_ptr.hpp"
 
 namespace engine {
 class ParticleSystem;
@@ -18,5 +19,6 @@ class EffectHandler : public engine::ComponentT<EffectHandler> {
   void Start() override;
   void Update() override;
 
-  std::vector<engine::ParticleSystem*> particleSystems;
+  // Collected at start; an emitter destroyed since counts as stopped.
+  std::vector<engine::LivePtr<engine::ParticleSystem>> particleSystems;
 };

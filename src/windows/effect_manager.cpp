@@ -35,10 +35,13 @@ void EffectManager::OnDestroy() {
 
 engine::Node* EffectManager::GetEffect(const std::string& name) {
   auto& pool = EffectPool[name];
-  std::erase_if(pool, [this](engine::Node* n) { return n->isDestroyed() || n->parent() != node(); });
-  auto idle = std::find_if(pool.begin(), pool.end(), [](engine::Node* n) { return !n->activeSelf(); });
+  std::erase_if(pool, [this](const engine::LivePtr<engine::Node>& n) {
+    return !n || n->isDestroyed() || n->parent() != node();
+  });
+  auto idle = std::find_if(pool.begin(), pool.end(),
+                           [](const engine::LivePtr<engine::Node>& n) { return !n->activeSelf(); });
   if (idle != pool.end()) {
-    engine::Node* effect = *idle;
+    engine::Node* effect = idle->get();
     pool.erase(idle);
     effect->SetActive(true);
     return effect;
@@ -59,5 +62,6 @@ void EffectManager::ReturnPool(engine::Node* effect) {
   if (effect->parent() != node()) effect->SetParent(node());
   effect->SetActive(false);
   auto& pool = EffectPool[effect->name()];
-  if (std::find(pool.begin(), pool.end(), effect) == pool.end()) pool.push_back(effect);
+  std::erase_if(pool, [](const engine::LivePtr<engine::Node>& n) { return !n; });
+  if (std::find(pool.begin(), pool.end(), effect) == pool.end()) pool.emplace_back(effect);
 }

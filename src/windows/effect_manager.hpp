@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/live_ptr.hpp"
 
 class EffectManager : public engine::ComponentT<EffectManager> {
  public:
@@ -39,7 +40,8 @@ class EffectManager : public engine::ComponentT<EffectManager> {
   // The effect templates, loaded from effectPaths when the manager wakes.
   std::vector<std::unique_ptr<engine::Node>> effects;
   std::map<std::string, const engine::Node*> nameToEffect;
-  std::map<std::string, std::vector<engine::Node*>> EffectPool;
+  // The idle instances by name; one taken away and freed meanwhile reads as null and is dropped.
+  std::map<std::string, std::vector<engine::LivePtr<engine::Node>>> EffectPool;
 
  private:
   bool duplicate_ = false;

@@ -62,8 +62,9 @@ engine::Node* ObjectPool::Create() {
 engine::Node* ObjectPool::GetObject() {
   engine::Node* obj = nullptr;
   while (!instances.empty() && !obj) {
-    obj = instances.back();
+    obj = instances.back().get();
     instances.pop_back();
+    if (!obj) continue;
     if (obj->isDestroyed() || obj->parent() != node()) obj = nullptr;  // taken away meanwhile
   }
   if (!obj) obj = Create();
@@ -74,5 +75,6 @@ engine::Node* ObjectPool::GetObject() {
 void ObjectPool::ReturnObject(engine::Node* obj) {
   if (!obj) return;
   obj->SetActive(false);
-  if (std::find(instances.begin(), instances.end(), obj) == instances.end()) instances.push_back(obj);
+  std::erase_if(instances, [](const engine::LivePtr<engine::Node>& idle) { return !idle; });
+  if (std::find(instances.begin(), instances.end(), obj) == instances.end()) instances.emplace_back(obj);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/live_ptr.hpp"
 
 class ObjectPool : public engine::ComponentT<ObjectPool> {
  public:
@@ -33,8 +34,9 @@ class ObjectPool : public engine::ComponentT<ObjectPool> {
 
   std::string prefab;
   int initialSize = 10;
-  // The idle instances, the last returned on top.
-  std::vector<engine::Node*> instances;
+  // The idle instances, the last returned on top. An instance taken away and freed meanwhile reads as
+  // null and is dropped.
+  std::vector<engine::LivePtr<engine::Node>> instances;
 
  private:
   engine::Node* Create();

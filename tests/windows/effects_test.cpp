@@ -77,6 +77,31 @@ TEST_F(Effects, SteamRisesForAboutASecondAndAHalfThenReturns) {
   EXPECT_EQ(manager->GetEffect("Effect_Steam"), steam);
 }
 
+TEST_F(Effects, AnIdleEffectTakenAwayAndFreedIsForgotten) {
+  // A caller that kept its pointer after the effect went back moves it away, and the place goes.
+  engine::Node* kept = manager->GetEffect("GoldExplode");
+  ASSERT_TRUE(kept);
+  manager->ReturnPool(kept);
+  kept->SetParent(place);
+  place->Destroy();
+  Frame();
+  engine::Node* fresh = manager->GetEffect("GoldExplode");  // reads the pool's entries
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->activeSelf());
+  EXPECT_EQ(fresh->parent(), manager->node());
+  manager->ReturnPool(fresh);
+  EXPECT_EQ(manager->EffectPool["GoldExplode"].size(), 1u) << "only the live instance is pooled";
+
+  // An emitter of a playing effect destroyed on its own counts as stopped: the effect still returns.
+  engine::Node* steam = manager->GetEffect("Effect_Steam");
+  ASSERT_TRUE(steam);
+  Frame();
+  steam->Find("Puff")->Destroy();
+  Run(0.1f);
+  EXPECT_FALSE(steam->activeSelf());
+  EXPECT_EQ(manager->EffectPool["Effect_Steam"].size(), 1u);
+}
+
 TEST_F(Effects, UnknownNamesGiveNothingAndASecondManagerLeaves) {
   EXPECT_EQ(manager->GetEffect("Fireworks"), nullptr);
   EXPECT_TRUE(engine::Log::HistoryContains("no effect named 'Fireworks'"));

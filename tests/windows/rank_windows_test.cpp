@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/particles/particle_classes.hpp"
+#include "engine/particles/particle_system.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/offscreen_renderer.hpp"
@@ -22,6 +23,7 @@
 #include "player/upgrade.hpp"
 #include "player/upgrade_manager.hpp"
 #include "tables/template_service.hpp"
+#include "ui_fixture.hpp"
 #include "windows/congratulations_window.hpp"
 #include "windows/effect_manager.hpp"
 #include "windows/fame_item.hpp"
@@ -33,7 +35,6 @@
 #include "windows/ui_scroll_control.hpp"
 #include "windows/upgrade_entry.hpp"
 #include "windows/upgrade_window.hpp"
-#include "ui_fixture.hpp"
 
 namespace ui_test {
 namespace {
@@ -217,7 +218,12 @@ TEST_F(RankScreens, HeadlessRunFromAFreshPlayerToTheFirstClaimedPromotion) {
   Run(0.3f);
   Save("rank_claimed_steam");
   EXPECT_FALSE(Shown(WindowType::CongratulationsWindow));
-  Run(2.5f);
+  // The steam goes back once its last puff has faded: puffs are born for the emitter's duration and
+  // live for a random time up to the longest lifetime, so that is the wait, with a few frames for the
+  // emitter to see its last puff die and for the handler to notice.
+  auto* puff = steam->Find("Puff")->GetComponent<engine::ParticleSystem>();
+  ASSERT_TRUE(puff);
+  Run(puff->duration + puff->startLifetime.max - 0.3f + 0.1f);
   EXPECT_FALSE(steam->activeSelf()) << "the steam has finished and waits in its pool";
   EXPECT_EQ(steam->parent()->GetComponent<EffectManager>(), EffectManager::Instance);
   EXPECT_TRUE(entry->UpgradeProgress->node()->activeSelf());

@@ -130,6 +130,23 @@ TEST_F(SoundServices, ThePoolGrowsWhenEveryPlayerIsBusyAndAddRemoveRenameNothing
   EXPECT_TRUE(manager->PlaySound("ture", false));
 }
 
+TEST_F(SoundServices, AnIdlePlayerTakenAwayAndFreedIsSkipped) {
+  ASSERT_EQ(pool->instances.size(), 8u);
+  engine::Node* taken = pool->instances.back().get();
+  ASSERT_TRUE(taken);
+  engine::Node* elsewhere = canvas->CreateChild("Elsewhere");
+  taken->SetParent(elsewhere);
+  elsewhere->Destroy();
+  Frame();
+  SoundFx* fx = manager->PlaySound("ture", false);  // the top idle entry is the freed player
+  ASSERT_TRUE(fx);
+  EXPECT_NE(fx->node()->parent(), nullptr);
+  EXPECT_EQ(fx->node()->parent(), pool->node());
+  EXPECT_EQ(pool->instances.size(), 6u) << "the freed entry is dropped, a live one handed out";
+  pool->ReturnObject(fx->node());
+  EXPECT_EQ(pool->instances.size(), 7u);
+}
+
 TEST_F(SoundServices, ASecondManagerDestroysItselfAndTheFirstSurvivesASceneChange) {
   ASSERT_TRUE(Add("UI/SoundManager", world->sceneRoot()));
   Frame();

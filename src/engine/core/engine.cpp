@@ -7,13 +7,6 @@
 namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
-
-template <class T>
-struct Tracked {
-  T* ptr;
-  std::weak_ptr<void> life;
-  T* get() const { return life.expired() ? nullptr : ptr; }
-};
 }  // namespace
 
 Engine::Engine() {
@@ -88,10 +81,10 @@ void Engine::Step(float dt) {
 }
 
 namespace {
-void CollectUpdatable(Node* node, std::vector<Tracked<Component>>& out) {
+void CollectUpdatable(Node* node, std::vector<LivePtr<Component>>& out) {
   if (!node->isLive()) return;
   for (auto& c : node->components())
-    if (c->enabled() && !c->isDestroyed()) out.push_back({c.get(), c->LifeToken()});
+    if (c->enabled() && !c->isDestroyed()) out.emplace_back(c.get());
   for (auto& ch : node->children()) CollectUpdatable(ch.get(), out);
 }
 }  // namespace
@@ -99,11 +92,10 @@ void CollectUpdatable(Node* node, std::vector<Tracked<Component>>& out) {
 void Engine::RunComponents(int phase) {
   if (phase == 0) {
     // Start: in the order the components became enabled, including ones enabled by another Start.
-    std::vector<Tracked<Component>> starting;
+    std::vector<LivePtr<Component>> starting;
     while (!pendingStart_.empty()) {
       starting.clear();
-      for (Component* c : pendingStart_) starting.push_back({c, c->LifeToken()});
-      pendingStart_.clear();
+      starting.swap(pendingStart_);
       for (auto& t : starting) {
         Component* c = t.get();
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
@@ -112,8 +104,10 @@ void Engine::RunComponents(int phase) {
       }
     }
   }
-  std::vector<Tracked<Component>> list;
-  list.reserve(snapshot_.capacity());
+  // A snapshot of the live components (the callbacks may add and destroy); the member keeps its
+  // capacity from frame to frame, and a nested Step (which nothing should do) simply makes its own.
+  std::vector<LivePtr<Component>> list = std::move(updateList_);
+  list.clear();
   for (Node* root : roots()) CollectUpdatable(root, list);
   for (auto& t : list) {
     Component* c = t.get();
@@ -123,6 +117,8 @@ void Engine::RunComponents(int phase) {
     else
       c->LateUpdate();
   }
+  list.clear();
+  updateList_ = std::move(list);
 }
 
 Node* Engine::Find(std::string_view path) const {
@@ -242,12 +238,12 @@ void Engine::ReplaceScene(std::unique_ptr<Node> root, const std::string& name) {
 // --- destruction -------------------------------------------------------------------------------------
 
 void Engine::QueueDestroy(Node* node) {
-  destroyNodes_.push_back(node);
+  destroyNodes_.emplace_back(node);
 }
 
 void Engine::QueueDestroy(Component* component) {
   component->destroyed_ = true;
-  destroyComponents_.push_back(component);
+  destroyComponents_.emplace_back(component);
 }
 
 void Engine::DestroyTree(Node* node) {
@@ -267,11 +263,11 @@ void Engine::DestroyTree(Node* node) {
 void Engine::FlushDestroyed() {
   if (flushing_) return;
   flushing_ = true;
+  // The replaced scenes go first; what the queues hold of them reads as gone.
   retired_.clear();
   while (!destroyComponents_.empty() || !destroyNodes_.empty()) {
-    std::vector<Tracked<Component>> comps;
-    for (Component* c : destroyComponents_) comps.push_back({c, c->LifeToken()});
-    destroyComponents_.clear();
+    std::vector<LivePtr<Component>> comps;
+    comps.swap(destroyComponents_);
     for (auto& t : comps) {
       Component* c = t.get();
       if (!c || !c->node_) continue;
@@ -289,19 +285,17 @@ void Engine::FlushDestroyed() {
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
 
-    std::vector<Tracked<Node>> nodes;
-    for (Node* n : destroyNodes_) nodes.push_back({n, n->LifeToken()});
-    destroyNodes_.clear();
+    std::vector<LivePtr<Node>> nodes;
+    nodes.swap(destroyNodes_);
     // A node whose ancestor is also going is freed with it.
-    std::vector<Tracked<Node>> tops;
+    std::vector<LivePtr<Node>> tops;
     for (auto& t : nodes) {
       Node* n = t.get();
       if (!n) continue;
       bool covered = false;
       for (Node* p = n->parent_; p; p = p->parent_)
         if (p->destroyed_) covered = true;
-      if (!covered && std::none_of(tops.begin(), tops.end(), [n](auto& o) { return o.ptr == n; }))
-        tops.push_back(t);
+      if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(t);
     }
     for (auto& t : tops) {
       Node* n = t.get();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/input.hpp"
+#include "engine/core/live_ptr.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/task.hpp"
 
@@ -132,14 +133,15 @@ class Engine {
   // Replaces the running scene with a given tree (tests and tools).
   void SetScene(std::unique_ptr<Node> root, std::string name = "Scene");
 
-  // Deferred destruction (Node::Destroy, Component::Destroy).
+  // Deferred destruction (Node::Destroy, Component::Destroy). An entry whose object is freed before the
+  // end of the frame (with a replaced scene, say) is skipped.
   void QueueDestroy(Node* node);
   void QueueDestroy(Component* component);
   // Destroys everything queued now (also runs at the end of every frame).
   void FlushDestroyed();
 
-  // Components waiting for their Start.
-  void ScheduleStart(Component* component) { pendingStart_.push_back(component); }
+  // Components waiting for their Start (skipped if freed before it).
+  void ScheduleStart(Component* component) { pendingStart_.emplace_back(component); }
 
  private:
   void RunComponents(int phase);
@@ -172,10 +174,11 @@ class Engine {
 
   std::vector<std::unique_ptr<Node>> retired_;  // replaced scenes, freed at the end of the frame
   bool flushing_ = false;
-  std::vector<Node*> destroyNodes_;
-  std::vector<Component*> destroyComponents_;
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> snapshot_;
+  // The queues keep life-checked pointers: what they name may be freed before they are read.
+  std::vector<LivePtr<Node>> destroyNodes_;
+  std::vector<LivePtr<Component>> destroyComponents_;
+  std::vector<LivePtr<Component>> pendingStart_;
+  std::vector<LivePtr<Component>> updateList_;  // reused by the update phases
 };
 
 // Game-time shortcuts over the current engine (zero when there is none).

@@ -61,11 +61,6 @@ void Input::Process(const std::vector<Node*>& roots) {
 }
 
 void Input::Dispatch(const std::vector<Node*>& roots, const PointerEvent& e) {
-  auto& downLife = press_.downLife;
-  auto& clickLife = press_.clickLife;
-  auto& dragLife = press_.dragLife;
-  auto alive = [](Node* n, const std::weak_ptr<void>& life) { return n && !life.expired() ? n : nullptr; };
-
   PointerEventData data;
   data.position = e.position;
   data.delta = e.position - lastPosition_;
@@ -84,11 +79,8 @@ void Input::Dispatch(const std::vector<Node*>& roots, const PointerEvent& e) {
       press_.downNode = FindHandler(hit, kPointerDown | kPointerUp);
       press_.clickNode = FindHandler(hit, kPointerClick);
       press_.dragNode = FindHandler(hit, kPointerDrag);
-      downLife = press_.downNode ? press_.downNode->LifeToken() : std::weak_ptr<void>{};
-      clickLife = press_.clickNode ? press_.clickNode->LifeToken() : std::weak_ptr<void>{};
-      dragLife = press_.dragNode ? press_.dragNode->LifeToken() : std::weak_ptr<void>{};
-      data.pressNode = press_.downNode;
-      Send(press_.downNode, kPointerDown, [&](Component& c) { c.OnPointerDown(data); });
+      data.pressNode = press_.downNode.get();
+      Send(press_.downNode.get(), kPointerDown, [&](Component& c) { c.OnPointerDown(data); });
       break;
     }
     case PointerEventType::Move: {
@@ -96,8 +88,8 @@ void Input::Dispatch(const std::vector<Node*>& roots, const PointerEvent& e) {
       data.pressPosition = press_.pressPosition;
       data.delta = e.position - press_.lastPosition;
       press_.lastPosition = e.position;
-      Node* drag = alive(press_.dragNode, dragLife);
-      data.pressNode = alive(press_.downNode, downLife);
+      Node* drag = press_.dragNode.get();
+      data.pressNode = press_.downNode.get();
       if (!press_.dragging && drag && Vec2::Distance(e.position, press_.pressPosition) >= kDragThreshold) {
         press_.dragging = true;
         press_.eligibleForClick = false;
@@ -114,9 +106,9 @@ void Input::Dispatch(const std::vector<Node*>& roots, const PointerEvent& e) {
       if (!press_.active) break;
       data.pressPosition = press_.pressPosition;
       data.delta = e.position - press_.lastPosition;
-      Node* down = alive(press_.downNode, downLife);
-      Node* drag = alive(press_.dragNode, dragLife);
-      Node* click = alive(press_.clickNode, clickLife);
+      Node* down = press_.downNode.get();
+      Node* drag = press_.dragNode.get();
+      Node* click = press_.clickNode.get();
       data.pressNode = down;
       data.hitNode = HitTest(roots, e.position);
       Send(down, kPointerUp, [&](Component& c) { c.OnPointerUp(data); });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/live_ptr.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {
@@ -48,12 +49,12 @@ class Input {
   void Reset();
 
  private:
+  // The nodes of a press may be freed before it ends: they read as null then.
   struct Press {
     bool active = false;
-    Node* downNode = nullptr;                           // answered OnPointerDown
-    Node* clickNode = nullptr;                          // would receive the click
-    Node* dragNode = nullptr;                           // answered the drag
-    std::weak_ptr<void> downLife, clickLife, dragLife;  // the nodes may be destroyed meanwhile
+    LivePtr<Node> downNode;   // answered OnPointerDown
+    LivePtr<Node> clickNode;  // would receive the click
+    LivePtr<Node> dragNode;   // answered the drag
     Vec2 pressPosition;
     Vec2 lastPosition;
     bool dragging = false;

@@ -52,7 +52,13 @@ bool Task::await_suspend(std::coroutine_handle<promise_type> awaiting) {
     return false;
   }
   TaskHandle child = e->tasks().Start(parent->host, std::move(*this));
-  if (!child.IsRunning()) return false;  // finished in its first step: carry on at once
+  if (child.state()) parent->nested = child.state();  // the parent owns it from now on
+  // Stopped during the child's first step: suspend, so that the scheduler ends both.
+  if (parent->cancelled) return true;
+  if (!child.IsRunning()) {
+    parent->nested.reset();
+    return false;  // finished in its first step: carry on at once
+  }
   detail::SetWait(awaiting, detail::WaitKind::Task, 0, {}, child.state());
   return true;
 }
@@ -96,16 +102,40 @@ void TaskScheduler::Resume(const std::shared_ptr<detail::TaskState>& state) {
   if (state->done || state->cancelled || !state->handle || state->running) return;
   state->wait = detail::WaitKind::None;
   state->waitFor.reset();
+  state->nested.reset();  // the nested task it waited for has ended
   state->until = nullptr;
   state->running = true;
   state->handle.resume();
   state->running = false;
-  if (state->handle.done()) state->done = true;
-  if (state->done || state->cancelled) {
+  if (state->handle.done()) {
     state->done = true;
     state->handle.destroy();
     state->handle = {};
+  } else if (state->cancelled) {
+    Stop(state);  // stopped from inside, or from a nested task's first step: it goes with what it owns
   }
+}
+
+bool TaskScheduler::Busy(const detail::TaskState& s) {
+  for (const detail::TaskState* t = &s; t; t = t->nested.get())
+    if (t->running) return true;
+  return false;
+}
+
+bool TaskScheduler::TryFinish(detail::TaskState& s) {
+  if (s.done) return true;
+  if (Busy(s)) return false;
+  // The innermost frame first: a nested task's destructors may still use its parent's frame.
+  if (s.nested) {
+    auto nested = std::move(s.nested);
+    TryFinish(*nested);
+  }
+  s.done = true;
+  if (auto h = s.handle) {
+    s.handle = {};
+    h.destroy();
+  }
+  return true;
 }
 
 void TaskScheduler::Tick() {
@@ -115,9 +145,9 @@ void TaskScheduler::Tick() {
   double real = e ? e->realtimeSinceStartup() : 0;
   auto list = tasks_;  // tasks started while resuming wait for the next frame
   for (auto& s : list) {
-    if (s->done || s->cancelled) continue;
-    if (s->host && s->hostLife.expired()) {
-      Stop(s);
+    if (s->done) continue;
+    if (s->cancelled || (s->host && s->hostLife.expired())) {
+      Stop(s);  // also ends a stopped task that had to wait for a nested one to leave its step
       continue;
     }
     bool ready = false;
@@ -163,13 +193,8 @@ void TaskScheduler::TickEndOfFrame() {
 
 void TaskScheduler::Stop(const std::shared_ptr<detail::TaskState>& s) {
   if (!s || s->done) return;
-  s->cancelled = true;
-  if (!s->running && s->handle) {
-    s->done = true;
-    auto h = s->handle;
-    s->handle = {};
-    h.destroy();
-  }
+  for (detail::TaskState* t = s.get(); t; t = t->nested.get()) t->cancelled = true;
+  TryFinish(*s);
 }
 
 void TaskScheduler::StopHost(const Component* host) {
@@ -195,13 +220,8 @@ void TaskScheduler::Clear() {
   auto list = std::move(tasks_);
   tasks_.clear();
   for (auto& s : list) {
-    s->cancelled = true;
-    if (!s->running && s->handle) {
-      s->done = true;
-      auto h = s->handle;
-      s->handle = {};
-      h.destroy();
-    }
+    for (detail::TaskState* t = s.get(); t; t = t->nested.get()) t->cancelled = true;
+    TryFinish(*s);
   }
 }
 

@@ -9,7 +9,9 @@
 //   co_await otherHandle;            until another task has ended
 //   co_await SubTask();              starts a nested task on the same host and waits for it
 // A task ends when its body returns, when it is stopped, or when its host is destroyed or deactivated;
-// its frame is then destroyed without resuming, so a task never runs on a dead object.
+// its frame is then destroyed without resuming, so a task never runs on a dead object. A task owns the
+// nested task it awaits (which may hold references into its frame): stopping it stops the nested one
+// first, innermost first, and a frame is only destroyed once no task it owns is still running.
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -82,7 +84,8 @@ struct TaskState {
   long long waitFrame = 0;  // the frame the wait was set on
   std::function<bool()> until;
   std::shared_ptr<TaskState> waitFor;
-  bool running = false;  // inside resume
+  std::shared_ptr<TaskState> nested;  // the nested task this one awaits and owns
+  bool running = false;               // inside resume
   bool done = false;
   bool cancelled = false;
 };
@@ -157,6 +160,9 @@ class TaskScheduler {
   void Resume(const std::shared_ptr<detail::TaskState>& state);
 
  private:
+  // Destroys a stopped task's frame unless it, or a task it owns, is inside resume (then later).
+  static bool TryFinish(detail::TaskState& state);
+  static bool Busy(const detail::TaskState& state);
   void Sweep();
   std::vector<std::shared_ptr<detail::TaskState>> tasks_;
 };
