@@ -12,6 +12,7 @@
 #include "engine/resources/template.hpp"
 #include "engine/ui/grid_layout_group.hpp"
 #include "player/gameplay_constants.hpp"
+#include "puzzle/board_geometry.hpp"
 #include "puzzle/fill_grid.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom.hpp"
@@ -138,7 +139,8 @@ void FillManager::SortByDistance(engine::Vec2 to) {
 void FillManager::StartFill() {
   gameOver = false;
   fillNum = 1;
-  SortByDistance({-4.f, 4.f});
+  // Nearest the top-left corner first.
+  SortByDistance({static_cast<float>(BoardGeometry::kMin), static_cast<float>(BoardGeometry::kMax)});
   NextFill();
 }
 
