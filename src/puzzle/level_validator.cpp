@@ -70,50 +70,51 @@ std::vector<Fault> LevelValidator::Check(const json& level, const Dictionary& wo
   std::map<int, size_t> idiomSeen;
   for (size_t i = 0; i < idioms.size(); ++i) {
     const json& e = idioms[i];
-    const std::string at = fmt::format("idioms[{}]", i);
+    // The field names are made only for a fault: a sound file costs no text.
+    auto at = [i](std::string_view rest = {}) { return fmt::format("idioms[{}]{}", i, rest); };
     Entry& entry = entries[i];
     if (!e.is_object()) {
-      add(at, "not an idiom");
+      add(at(), "not an idiom");
       continue;
     }
     auto idIt = e.find("idiomId");
     const std::optional<int> id = idIt == e.end() ? std::nullopt : Int(*idIt);
     std::string word;
     if (!id) {
-      add(at + ".idiomId", "missing or not a whole number");
+      add(at(".idiomId"), "missing or not a whole number");
     } else if (*id < 0 || static_cast<size_t>(*id) >= words.count) {
-      add(at + ".idiomId",
+      add(at(".idiomId"),
           fmt::format("unknown idiom id {} (the dictionary has {} entries)", *id, words.count));
     } else {
       word = std::string(words.word(static_cast<size_t>(*id)));
       auto [seen, fresh] = idiomSeen.emplace(*id, i);
-      if (!fresh) add(at + ".idiomId", fmt::format("{} ({}) is idioms[{}] already", *id, word, seen->second));
+      if (!fresh) add(at(".idiomId"), fmt::format("{} ({}) is idioms[{}] already", *id, word, seen->second));
       std::vector<std::string> chars = IdiomText::SplitChars(word);
       if (chars.size() == 4)
         entry.chars = std::move(chars);
       else
-        add(at + ".idiomId", fmt::format("{} ({}) has {} characters, not four", *id, word, chars.size()));
+        add(at(".idiomId"), fmt::format("{} ({}) has {} characters, not four", *id, word, chars.size()));
     }
 
     auto gIt = e.find("grids");
     if (gIt == e.end() || !gIt->is_array()) {
-      add(at + ".grids", "missing or not a list of cells");
+      add(at(".grids"), "missing or not a list of cells");
       continue;
     }
     const json& grids = *gIt;
-    if (grids.size() != 4) add(at + ".grids", fmt::format("{} cells instead of four", grids.size()));
+    if (grids.size() != 4) add(at(".grids"), fmt::format("{} cells instead of four", grids.size()));
     for (size_t j = 0; j < grids.size(); ++j) {
       const std::optional<int> cell = Int(grids[j]);
-      const std::string where = fmt::format("{}.grids[{}]", at, j);
+      auto where = [&at, j] { return at(fmt::format(".grids[{}]", j)); };
       if (!cell) {
-        add(where, "not a whole number");
+        add(where(), "not a whole number");
         entry.cells.push_back(-1);
       } else if (!Geometry::IsCell(*cell)) {
-        add(where, fmt::format("the cell {} is off the board (0 to {})", *cell, Geometry::kCells - 1));
+        add(where(), fmt::format("the cell {} is off the board (0 to {})", *cell, Geometry::kCells - 1));
         entry.cells.push_back(-1);
       } else {
         for (size_t k = 0; k < j; ++k)
-          if (entry.cells[k] == *cell) add(where, fmt::format("the cell {} is listed twice", *cell));
+          if (entry.cells[k] == *cell) add(where(), fmt::format("the cell {} is listed twice", *cell));
         entry.cells.push_back(*cell);
       }
     }
@@ -123,7 +124,7 @@ std::vector<Fault> LevelValidator::Check(const json& level, const Dictionary& wo
       const std::optional<Geometry::Direction> way = ReadingStep(cells[0], cells[1]);
       for (size_t j = 1; j < cells.size(); ++j) {
         if (way && Geometry::Neighbour(cells[j - 1], *way) == cells[j]) continue;
-        add(fmt::format("{}.grids[{}]", at, j),
+        add(at(fmt::format(".grids[{}]", j)),
             fmt::format("the cell {} does not follow the cell {} in one straight line read left to right or "
                         "top to bottom (a gap or a turn)",
                         cells[j], cells[j - 1]));
@@ -133,18 +134,18 @@ std::vector<Fault> LevelValidator::Check(const json& level, const Dictionary& wo
 
     auto sIt = e.find("selectedGrids");
     if (sIt == e.end() || !sIt->is_array()) {
-      add(at + ".selectedGrids", "missing or not a list of blank marks");
+      add(at(".selectedGrids"), "missing or not a list of blank marks");
       continue;
     }
     const json& marks = *sIt;
     if (marks.size() != grids.size())
-      add(at + ".selectedGrids", fmt::format("{} blank marks for {} cells", marks.size(), grids.size()));
+      add(at(".selectedGrids"), fmt::format("{} blank marks for {} cells", marks.size(), grids.size()));
     bool readable = marks.size() == grids.size();
     bool anyBlank = false;
     for (size_t j = 0; j < marks.size(); ++j) {
       const std::optional<int> mark = Int(marks[j]);
       if (!mark) {
-        add(fmt::format("{}.selectedGrids[{}]", at, j), "not a whole number");
+        add(at(fmt::format(".selectedGrids[{}]", j)), "not a whole number");
         readable = false;
         continue;
       }
@@ -153,7 +154,7 @@ std::vector<Fault> LevelValidator::Check(const json& level, const Dictionary& wo
     }
     if (!readable) entry.blanks.clear();
     if (readable && !anyBlank)
-      add(at + ".selectedGrids",
+      add(at(".selectedGrids"),
           "the idiom has no blank: it would never be judged, so the level could never end");
   }
 
