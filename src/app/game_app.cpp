@@ -37,15 +37,14 @@
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
 #include "player/rank_classes.hpp"
-#include "puzzle/content_check.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
 #include "tables/tables_classes.hpp"
+#include "util/util_classes.hpp"
 #include "windows/fps_display.hpp"
 #include "windows/rank_ui_classes.hpp"
 #include "windows/shop_classes.hpp"
 #include "windows/ui_classes.hpp"
-#include "util/util_classes.hpp"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -241,12 +240,6 @@ int Run(const Options& options) {
       return 2;
     }
   }
-#ifndef NDEBUG
-  // A debug build checks the shipped data it reads at start-up and the level files played in order
-  // (the content build checks every file).
-  for (const ContentViolation& fault : ContentCheck::CheckResources(GameplayConstants::levelMax))
-    engine::Log::Error("shipped data: " + fault.ToString());
-#endif
   IdiomManager::generatedLevels = options.generatedLevel;
   IdiomManager::defaultMany = options.generatedMany;
   IdiomManager::defaultSpaceNum = options.generatedSpaceNum;

@@ -41,7 +41,26 @@ std::string LivesSystem::LevelKey(int level) {
 }
 
 int LivesSystem::GetLives() const {
-  return Store().GetInt(kLivesKey);
+  using Type = engine::KeyValueStore::ValueType;
+  const std::optional<Type> type = Store().TypeOf(kLivesKey);
+  if (!type) return 0;
+  if (*type != Type::Int) {
+    // Not a count at all: the bar starts full again, as at first start.
+    engine::Log::Warningf("LivesSystem: \"{}\" holds a {} instead of a whole number; reseeded with {}",
+                          kLivesKey, *type == Type::String ? "text" : "fraction",
+                          GameplayConstants::MaxLives);
+    Store().SetInt(kLivesKey, GameplayConstants::MaxLives);
+    return GameplayConstants::MaxLives;
+  }
+  const int stored = Store().GetInt(kLivesKey);
+  const int most = std::max(GameplayConstants::MaxLives, kMostLives);
+  const int lives = std::clamp(stored, 0, most);
+  if (lives != stored) {
+    engine::Log::Warningf("LivesSystem: \"{}\" holds {}, outside 0 ... {}; read as {}", kLivesKey, stored,
+                          most, lives);
+    Store().SetInt(kLivesKey, lives);
+  }
+  return lives;
 }
 
 void LivesSystem::SetLives(int lives) {
@@ -73,14 +92,27 @@ void LivesSystem::Init() {
   const int lives = GetLives();
   const int cap = GameplayConstants::MaxLives;
   if (lives >= cap) return;
+  const int64_t period = Period();
   std::optional<engine::LocalDateTime> due = NextLifeTime();
-  if (!due) return;
-  engine::LocalDateTime now = Now();
-  if (*due > now) {
-    StartCountdown(due->SecondsSince(now));
+  if (!due) {
+    // Nothing to resume. With lives left the next one spent starts the countdown; with none the player
+    // could never play again, so a fresh period starts.
+    if (lives <= 0) StartCountdown(period);
     return;
   }
-  const int64_t period = Period();
+  engine::LocalDateTime now = Now();
+  if (*due > now) {
+    int64_t left = due->SecondsSince(now);
+    if (left > period) {
+      // Only a clock that was wrong (and has been put right since) leaves a life due later than one
+      // period from now; the wait is one period at most.
+      engine::Log::Warningf("LivesSystem: \"{}\" is due in {} s, more than one period ({} s); waiting {} s",
+                            kNextLifeTimeKey, left, period, period);
+      left = period;
+    }
+    StartCountdown(left);
+    return;
+  }
   const int64_t elapsed = now.SecondsSince(*due);
   const int64_t gained = elapsed / period + 1;
   const int64_t total = lives + gained;
@@ -187,7 +219,12 @@ void LivesSystem::RefillLives() {
 bool LivesSystem::GetCanLevelLives(int level) {
   const int lives = GetLives();
   const std::string key = LevelKey(level);
-  const int flag = Store().GetInt(key, 1);
+  // 0 = paid; anything else is read as not paid (1), so a damaged flag neither opens a level for free
+  // nor asks for more than one life.
+  const int stored = Store().GetInt(key, 1);
+  const int flag = stored == 0 ? 0 : 1;
+  if (stored != flag)
+    engine::Log::Warningf("LivesSystem: \"{}\" holds {}, not 0 or 1; read as not paid", key, stored);
   if (lives >= flag) {
     if (flag == 1) {
       Store().SetInt(key, 0);

@@ -33,6 +33,9 @@ class LivesSystem : public engine::ComponentT<LivesSystem> {
  public:
   static constexpr const char* kLivesKey = "num_lives";
   static constexpr const char* kNextLifeTimeKey = "next_life_time";
+  // Stored lives above this (and above the cap) are a damaged value: no cap the configuration sets
+  // comes near it.
+  static constexpr int kMostLives = 9999;
   // "num_level_{0}" of a zero-based level index.
   static std::string LevelKey(int level);
 

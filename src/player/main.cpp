@@ -46,7 +46,7 @@ void Main::Seed() {
   SeedInt("sound_enabled", 1);
   SeedInt("music_enabled", 1);
   SeedInt(kLevelIdKey, 0);
-  levelId = Store().GetInt(kLevelIdKey);
+  levelId = ReadLevelId();
   reallevelId = levelId + 1;
   SeedInt(GameplayConstants::TipsKey, GameplayConstants::PropsInit);
   if (Store().HasKey(kExamCountKey))
@@ -55,6 +55,17 @@ void Main::Seed() {
     RestExamCount();
   checkUpgrades.clear();
   upgrades.clear();
+}
+
+int Main::ReadLevelId() {
+  const int stored = Store().GetInt(kLevelIdKey);
+  const int level = std::clamp(stored, 0, kMostLevels);
+  if (level != stored) {
+    engine::Log::Warningf("Main: \"{}\" holds {}, outside 0 ... {}; read as {}", kLevelIdKey, stored,
+                          kMostLevels, level);
+    Store().SetInt(kLevelIdKey, level);
+  }
+  return level;
 }
 
 void Main::FindSystems() {

@@ -31,6 +31,9 @@ class Main : public engine::ComponentT<Main> {
   static constexpr const char* kLevelIdKey = "num_Level_Id";
   static constexpr const char* kExamCountKey = "Exam_Count";
   static constexpr const char* kCommentPromptKey = "First_CommentPrompt";
+  // The highest level index a store may hold: a level a minute for two years is about a million, so a
+  // larger index is a damaged value.
+  static constexpr int kMostLevels = 1'000'000;
 
   // The Main of the running scene; null before its Awake and after its destruction.
   static Main* instance;
@@ -50,6 +53,8 @@ class Main : public engine::ComponentT<Main> {
   void NextLevel();
   // examCount = GameplayConstants::ExamCount, written to "Exam_Count".
   void RestExamCount();
+  // "num_Level_Id" clamped into 0 ... kMostLevels (a value outside is logged and written back clamped).
+  static int ReadLevelId();
 
   // updateLevel listeners.
   int Subscribe(std::function<void()> action) { return updateLevel.Add(std::move(action)); }

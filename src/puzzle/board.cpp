@@ -4,6 +4,7 @@
 
 #include "engine/core/random.hpp"
 #include "player/gameplay_constants.hpp"
+#include "puzzle/board_geometry.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/idiom_text.hpp"
 
@@ -101,10 +102,12 @@ std::vector<PossibleWord> Board::FindPossibleWords(const WordChar& anchor) const
 
 bool Board::IsClearAroundPosition(int x, int y, int excludeX, int excludeY) const {
   if (x == excludeX && y == excludeY) return true;
-  const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-  for (const auto& p : around) {
-    if (p[0] == excludeX && p[1] == excludeY) continue;
-    if (At(p[0], p[1])) return false;
+  // The four neighbours; the generator's board is unbounded, so they are not checked against the level
+  // board's edges.
+  for (BoardGeometry::Direction d : BoardGeometry::kDirections) {
+    const BoardGeometry::Position p = BoardGeometry::Step({x, y}, d);
+    if (p.x == excludeX && p.y == excludeY) continue;
+    if (At(p.x, p.y)) return false;
   }
   return true;
 }

@@ -6,17 +6,17 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "puzzle/board_geometry.hpp"
 #include "puzzle/generator.hpp"
-#include "puzzle/idiom_grid_helper.hpp"
 
 namespace {
 
 using CharList = std::vector<std::shared_ptr<WordChar>>;
 
-// Shift that brings the span [low, high] (at most nine wide) inside -4 ... 4.
+// Shift that brings the span [low, high] (at most nine wide) inside the board, -4 ... 4.
 int ShiftInside(int low, int high) {
-  if (low < -4) return std::abs(low) - 4;
-  if (high >= 5) return 4 - high;
+  if (low < BoardGeometry::kMin) return std::abs(low) - BoardGeometry::kMax;
+  if (high > BoardGeometry::kMax) return BoardGeometry::kMax - high;
   return 0;
 }
 
@@ -42,10 +42,10 @@ bool CrosswordFit::Fit(Generator& generator, int many, int levelId, int* attempt
     if (static_cast<int>(generator.GetWords().size()) < many || chars.empty()) continue;
     for (auto& c : chars) c->y = -c->y;
     SortByX(chars);
-    if (std::abs(chars.front()->x - chars.back()->x) > 8) continue;
+    if (std::abs(chars.front()->x - chars.back()->x) > BoardGeometry::kSpan) continue;
     const int a = ShiftInside(chars.front()->x, chars.back()->x);
     SortByY(chars);
-    if (std::abs(chars.front()->y - chars.back()->y) > 8) continue;
+    if (std::abs(chars.front()->y - chars.back()->y) > BoardGeometry::kSpan) continue;
     const int b = ShiftInside(chars.front()->y, chars.back()->y);
     engine::Log::Infof("CrosswordFit: shift {}##{}", a, b);
     for (auto& c : chars) {
@@ -71,8 +71,7 @@ std::vector<std::vector<int>> CrosswordFit::WordCells(const std::vector<Word>& w
   for (const Word& word : words) {
     std::vector<int>& of = cells.emplace_back();
     for (const auto& c : word.chars) {
-      bool inside = c->x >= -4 && c->x <= 4 && c->y >= -4 && c->y <= 4;
-      of.push_back(inside ? IdiomGridHelper::GetGridIndex(8, c->x, c->y) : -1);
+      of.push_back(BoardGeometry::Inside(c->x, c->y) ? BoardGeometry::Index(c->x, c->y) : -1);
     }
   }
   return cells;

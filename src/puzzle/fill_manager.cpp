@@ -12,6 +12,7 @@
 #include "engine/resources/template.hpp"
 #include "engine/ui/grid_layout_group.hpp"
 #include "player/gameplay_constants.hpp"
+#include "puzzle/board_geometry.hpp"
 #include "puzzle/fill_grid.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom.hpp"
@@ -138,7 +139,8 @@ void FillManager::SortByDistance(engine::Vec2 to) {
 void FillManager::StartFill() {
   gameOver = false;
   fillNum = 1;
-  SortByDistance({-4.f, 4.f});
+  // Nearest the top-left corner first.
+  SortByDistance({static_cast<float>(BoardGeometry::kMin), static_cast<float>(BoardGeometry::kMax)});
   NextFill();
 }
 
@@ -170,15 +172,23 @@ Grid* FillManager::GetNextNode(Grid* cell) {
       }
     }
   }
-  // The nearest open blank, or the first open blank of its idiom when that idiom has several.
+  // The nearest blank that still needs a candidate, or the first such blank of its idiom when that
+  // idiom has several blanks. Open blanks that already hold their right character (their idiom waits
+  // for another blank) and the cell itself are passed over: the selection never lands on a blank that
+  // is done.
   if (selectedGrids.empty()) return nullptr;
   SortByDistance({static_cast<float>(cell->indexX), static_cast<float>(cell->indexY)});
-  Grid* nearest = selectedGrids.front();
-  if (nearest->idioms.size() == 1 && nearest->idioms.front()->selectedChars.size() > 1) {
-    for (Grid* c : nearest->idioms.front()->grids)
-      if (IsOpen(c)) return c;
+  auto nearest = std::find_if(selectedGrids.begin(), selectedGrids.end(), qualifies);
+  if (nearest == selectedGrids.end()) {
+    // Nothing else needs a candidate; the cell itself may, when what it holds is wrong.
+    return IsOpen(cell) && cell->isSpaceGrid && !cell->isRight ? cell : nullptr;
   }
-  return nearest;
+  Grid* f = *nearest;
+  if (f->idioms.size() == 1 && f->idioms.front()->selectedChars.size() > 1) {
+    for (Grid* c : f->idioms.front()->grids)
+      if (IsOpen(c) && qualifies(c)) return c;
+  }
+  return f;
 }
 
 void FillManager::OnFillHandler(FillGrid* candidate) {

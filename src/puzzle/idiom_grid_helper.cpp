@@ -1,8 +1,11 @@
 #include "puzzle/idiom_grid_helper.hpp"
 
+#include "puzzle/board_geometry.hpp"
 #include "puzzle/grid.hpp"
 
 int IdiomGridHelper::GetGridIndex(int ColumnCount, int x, int y) {
+  if (ColumnCount == BoardGeometry::kSpan) return BoardGeometry::Index(x, y);
+  // A board of another size (none is made today) numbers its cells the same way.
   return ColumnCount / 2 + (ColumnCount + 1) * (x + ColumnCount / 2) + y;
 }
 

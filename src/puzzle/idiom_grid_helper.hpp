@@ -1,6 +1,6 @@
 #pragma once
-// Board coordinates: x and y run from -4 to 4, x to the right, y upwards. Cell index = 9 (x + 4) + (y + 4),
-// so 0 is the bottom-left cell and 80 the top-right one.
+// The board's cells in its coordinates (BoardGeometry: x and y from -4 to 4, x to the right, y upwards,
+// index 9 (x + 4) + (y + 4)) and their places in the board's local units.
 #include "engine/core/math.hpp"
 
 class Grid;

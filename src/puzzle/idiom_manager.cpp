@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -16,6 +16,7 @@
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_grid_helper.hpp"
 #include "puzzle/idiom_text.hpp"
+#include "puzzle/level_validator.hpp"
 
 IdiomManager* IdiomManager::Instance = nullptr;
 
@@ -93,60 +94,11 @@ std::string IdiomManager::LevelPath(int file) {
   return "Data/Level/Level_" + std::to_string(file);
 }
 
-std::string IdiomManager::CheckLevelData(const LevelData& data, const std::vector<Word>& words) {
-  if (data.idioms.empty()) return "it has no idioms";
-  std::array<std::string, kPoolSize> charOf;  // cell -> character ("" while no idiom has claimed it)
-  std::array<int8_t, kPoolSize> blankOf;      // cell -> blank mark (-1 while unclaimed)
-  blankOf.fill(-1);
-  bool anyBlank = false;
-  for (size_t i = 0; i < data.idioms.size(); ++i) {
-    const LevelIdiomData& entry = data.idioms[i];
-    if (entry.idiomId < 0 || static_cast<size_t>(entry.idiomId) >= words.size())
-      return fmt::format("idiom {} has the unknown idiom id {} (the dictionary has {} entries)", i,
-                         entry.idiomId, words.size());
-    const std::string& word = words[static_cast<size_t>(entry.idiomId)].word;
-    std::vector<std::string> chars = IdiomText::SplitChars(word);
-    if (entry.grids.size() != chars.size())
-      return fmt::format("idiom {} ({}) lists {} cells for its {} characters", i, word, entry.grids.size(),
-                         chars.size());
-    if (entry.selectedGrids.size() < entry.grids.size())
-      return fmt::format("idiom {} ({}) has {} blank marks for {} cells", i, word, entry.selectedGrids.size(),
-                         entry.grids.size());
-    bool idiomBlank = false;
-    for (size_t j = 0; j < entry.grids.size(); ++j) {
-      int cell = entry.grids[j];
-      if (cell < 0 || cell >= kPoolSize)
-        return fmt::format("idiom {} ({}) lists the cell {} outside the board (0 to {})", i, word, cell,
-                           kPoolSize - 1);
-      for (size_t k = 0; k < j; ++k)
-        if (entry.grids[k] == cell)
-          return fmt::format("idiom {} ({}) lists the cell {} twice", i, word, cell);
-      const size_t at = static_cast<size_t>(cell);
-      const bool blank = entry.selectedGrids[j] == 1;
-      idiomBlank = idiomBlank || blank;
-      if (blankOf[at] < 0) {
-        charOf[at] = chars[j];
-        blankOf[at] = blank ? 1 : 0;
-        continue;
-      }
-      if (charOf[at] != chars[j])
-        return fmt::format("the crossing cell {} is '{}' in one idiom and '{}' in idiom {} ({})", cell,
-                           charOf[at], chars[j], i, word);
-      if ((blankOf[at] == 1) != blank)
-        return fmt::format("the crossing cell {} is a blank in one of its idioms only (idiom {}, {})", cell,
-                           i, word);
-    }
-    // An idiom without a blank is never judged, so the level could never end.
-    if (!idiomBlank) return fmt::format("idiom {} ({}) has no blank", i, word);
-    anyBlank = true;
-  }
-  if (!anyBlank) return "it has no blank";
-  return {};
-}
-
-bool IdiomManager::ReadLevelFile(int file, LevelData& data, std::string& problem) {
+bool IdiomManager::ReadLevelFile(int file, const std::vector<Word>& words, LevelData& data,
+                                 std::string& problem) {
   data = {};
-  std::string path = LevelPath(file);
+  problem.clear();
+  const std::string path = LevelPath(file);
   auto text = engine::Resources::LoadText(path);
   if (!text) {
     problem = "the file is missing";
@@ -154,15 +106,22 @@ bool IdiomManager::ReadLevelFile(int file, LevelData& data, std::string& problem
   }
   auto json = engine::ParseJson(*text, path);
   if (!json) {
-    problem = "it is not valid JSON";
+    problem = "not valid JSON";
+    return false;
+  }
+  const LevelValidator::Dictionary dictionary{
+      words.size(), [&words](size_t id) { return std::string_view(words[id].word); }};
+  const std::vector<LevelValidator::Fault> faults = LevelValidator::Check(*json, dictionary);
+  if (!faults.empty()) {
+    problem = faults.front().ToString();
+    if (faults.size() > 1) problem += fmt::format(" (and {} more)", faults.size() - 1);
     return false;
   }
   if (!engine::FromJson(*json, data, path)) {
     problem = "some of its fields do not have the expected type";
     return false;
   }
-  problem = CheckLevelData(data, Generator::Instance->wordsList);
-  return problem.empty();
+  return true;
 }
 
 void IdiomManager::ResetShown(const LevelData* next) {
@@ -193,7 +152,7 @@ void IdiomManager::LoadLevel(int number) {
   bool playable = false;
   for (int attempt = 1; attempt <= kMaxLevelAttempts; ++attempt) {
     std::string problem;
-    if (ReadLevelFile(file, data, problem)) {
+    if (ReadLevelFile(file, Generator::Instance->wordsList, data, problem)) {
       playable = true;
       break;
     }

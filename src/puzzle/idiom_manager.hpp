@@ -4,10 +4,9 @@
 // labelled, centred cells and hands the blanks to the fill controller.
 //
 // Level numbers up to GameplayConstants::levelMax load their own file "Data/Level/Level_N"; above it,
-// every load draws a file number from [levelMax, levelNum). A file that is missing or cannot be played
-// (not JSON, unknown idiom id, a cell off the board, fewer blank marks than cells, cells that do not
-// match the word, crossing cells that disagree, an idiom without a blank) is logged with its number and
-// another file of that range is drawn instead, a bounded number of times.
+// every load draws a file number from [levelMax, levelNum). A file that is missing, is not JSON or
+// cannot be played (LevelValidator: the same rules the content check applies) is logged with its number
+// and the reason, and another file of that range is drawn instead, a bounded number of times.
 //
 // Template property: "gridTemplate" (default "UI/Grid").
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "puzzle/board_geometry.hpp"
 #include "puzzle/level.hpp"
 #include "puzzle/level_data.hpp"
 #include "puzzle/word.hpp"
@@ -25,7 +25,7 @@ class Grid;
 
 class IdiomManager : public engine::ComponentT<IdiomManager> {
  public:
-  static constexpr int kPoolSize = 81;
+  static constexpr int kPoolSize = BoardGeometry::kCells;
   // Files tried for one load before giving up (the first one included).
   static constexpr int kMaxLevelAttempts = 16;
 
@@ -66,8 +66,10 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
 
   // The path of a level file.
   static std::string LevelPath(int file);
-  // Why a level file cannot be played against a dictionary of `words`; empty when it can.
-  static std::string CheckLevelData(const LevelData& data, const std::vector<Word>& words);
+  // Reads one level file and checks it (LevelValidator) against a dictionary of `words`: true with the
+  // file in `data` when it can be played, else false with the reason in `problem` (the first one found
+  // and how many more there are).
+  static bool ReadLevelFile(int file, const std::vector<Word>& words, LevelData& data, std::string& problem);
 
   engine::Rect rect;
   std::vector<Grid*> nodes;
@@ -75,8 +77,8 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
   int ColumnCount = 0;
   std::string gridTemplate = "UI/Grid";
   std::unique_ptr<Level> level;
-  int start = -4;
-  int end = 4;
+  int start = BoardGeometry::kMin;
+  int end = BoardGeometry::kMax;
   // The file the current level came from (0 before the first load or when none could be played).
   int levelFile = 0;
   // For the generated-level path (crossword generator).
@@ -93,8 +95,6 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
   static int defaultSpaceNum;
 
  private:
-  // Reads and checks one file; the reason it cannot be played goes to `problem`.
-  static bool ReadLevelFile(int file, LevelData& data, std::string& problem);
   // Resets the previous level's cells; those the next level uses (when given) stay shown.
   void ResetShown(const LevelData* next);
   void pushGrid(Idiom& idiom);

@@ -1,6 +1,6 @@
 // The resource-folder check: every fault reported with its file and field, through the library and
 // through the program's --check on the folder the build wrote.
-#include "puzzle/content_check.hpp"
+#include "content/content_check.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,7 @@
 // Lives: the catch-up after the game was closed, paying levels, rewards, refills and the countdown.
+#include <climits>
+#include <functional>
+
 #include "player_fixture.hpp"
 
 namespace player_test {
@@ -200,6 +203,99 @@ TEST_F(LivesTest, TheCountdownTakesOffTheWholeElapsedTime) {
   r.updates.clear();
   Frame(10);
   EXPECT_TRUE(r.updates.empty());
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+// Damaged or impossible stored values: the lives are clamped into 0 ... the ceiling (text is reseeded
+// with a full bar), and a due moment further ahead than one period (a clock put right after running
+// wrong) counts down one period, so the player is never locked out.
+TEST_F(LivesTest, StoredValuesOutsideTheirRangesAreClampedWhenRead) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::KeyValueStore&)> store;
+    int livesAfter;
+    bool counting;
+    int64_t secondsLeft;
+    const char* logged;  // a warning naming the key, or nullptr
+  } cases[] = {
+      {"lives stored as text", [](auto& s) { s.SetString(LivesSystem::kLivesKey, "12"); }, 20, false, 0,
+       "num_lives"},
+      {"lives stored as a float", [](auto& s) { s.SetFloat(LivesSystem::kLivesKey, 3.5f); }, 20, false, 0,
+       "num_lives"},
+      {"lives at INT_MIN with a due moment",
+       [](auto& s) {
+         s.SetInt(LivesSystem::kLivesKey, INT_MIN);
+         s.SetString(LivesSystem::kNextLifeTimeKey, std::to_string(kStart.AddSeconds(-10).Ticks()));
+       },
+       1, true, 290, "num_lives"},
+      {"lives at INT_MIN and nothing to resume", [](auto& s) { s.SetInt(LivesSystem::kLivesKey, INT_MIN); },
+       0, true, 300, "num_lives"},
+      {"lives at -3", [](auto& s) { s.SetInt(LivesSystem::kLivesKey, -3); }, 0, true, 300, "num_lives"},
+      {"lives at INT_MAX", [](auto& s) { s.SetInt(LivesSystem::kLivesKey, INT_MAX); },
+       LivesSystem::kMostLives, false, 0, "num_lives"},
+      {"due three days ahead",
+       [](auto& s) {
+         s.SetInt(LivesSystem::kLivesKey, 3);
+         s.SetString(LivesSystem::kNextLifeTimeKey, std::to_string(kStart.AddDays(3).Ticks()));
+       },
+       3, true, 300, "next_life_time"},
+      {"due one second more than a period ahead",
+       [](auto& s) {
+         s.SetInt(LivesSystem::kLivesKey, 3);
+         s.SetString(LivesSystem::kNextLifeTimeKey, std::to_string(kStart.AddSeconds(301).Ticks()));
+       },
+       3, true, 300, "next_life_time"},
+      {"due exactly a period ahead",
+       [](auto& s) {
+         s.SetInt(LivesSystem::kLivesKey, 3);
+         s.SetString(LivesSystem::kNextLifeTimeKey, std::to_string(kStart.AddSeconds(300).Ticks()));
+       },
+       3, true, 300, nullptr},
+      {"no life left and nothing to resume", [](auto& s) { s.SetInt(LivesSystem::kLivesKey, 0); }, 0, true,
+       300, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.store(store);
+    StartGame();
+    Reports r;
+    Record(r);
+    EXPECT_EQ(lives->GetLives(), c.livesAfter);
+    EXPECT_EQ(store.GetInt(LivesSystem::kLivesKey, -99), c.livesAfter) << "the clamped value is stored";
+    EXPECT_EQ(lives->runningCountdown, c.counting);
+    if (c.counting) {
+      EXPECT_EQ(Seconds(lives->timeSpan), c.secondsLeft);
+      EXPECT_NEAR(StoredDueInSeconds(), static_cast<double>(c.secondsLeft), 1e-6);
+    }
+    if (c.logged) {
+      bool found = false;
+      for (const auto& m : engine::Log::History())
+        found = found || (m.type == engine::LogType::Warning && m.text.find(c.logged) != std::string::npos &&
+                          m.text.find("LivesSystem") != std::string::npos);
+      EXPECT_TRUE(found) << "a warning about " << c.logged;
+    }
+    // Playing on works: the next level is paid when there is a life, refused without one.
+    EXPECT_EQ(main->LevelLives(), c.livesAfter > 0);
+    EXPECT_GE(lives->GetLives(), 0);
+  }
+  // A damaged entry flag reads as not paid: entering costs one life and then the level can be passed.
+  for (int flag : {7, -1, INT_MIN}) {
+    SCOPED_TRACE(flag);
+    TearDown();
+    SetUp();
+    store.SetInt(LivesSystem::LevelKey(0), flag);
+    StartGame();
+    EXPECT_TRUE(main->LevelLives());
+    EXPECT_EQ(lives->GetLives(), 19);
+    EXPECT_EQ(store.GetInt(LivesSystem::LevelKey(0), -99), 0);
+  }
 }
 
 }  // namespace

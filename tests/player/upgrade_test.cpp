@@ -2,6 +2,9 @@
 // promotion checks through Main, and claiming.
 #include "player/upgrade.hpp"
 
+#include <climits>
+#include <functional>
+
 #include "engine/core/engine.hpp"
 #include "engine/render/image.hpp"
 #include "player/rank_classes.hpp"
@@ -161,6 +164,39 @@ TEST_F(RankTest, TheGradesComeBackFromTheStoreAndStopAtTheLastPicture) {
   main->Upgrade();
   EXPECT_EQ(Grades(), (std::vector<int>{2, 2, 2}));
   EXPECT_EQ(effects.size(), 3u);
+}
+
+// A damaged level index is clamped into 0 ... Main::kMostLevels when it is read, so nothing that counts
+// from it (the level shown, the levels to the next rank, the level advance) overflows.
+TEST_F(RankTest, AStoredLevelOutsideItsRangeIsClampedWhenRead) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::KeyValueStore&)> store;
+    int levelId;
+  } cases[] = {
+      {"INT_MAX", [](auto& s) { s.SetInt(Main::kLevelIdKey, INT_MAX); }, Main::kMostLevels},
+      {"INT_MIN", [](auto& s) { s.SetInt(Main::kLevelIdKey, INT_MIN); }, 0},
+      {"-1", [](auto& s) { s.SetInt(Main::kLevelIdKey, -1); }, 0},
+      {"one above the most", [](auto& s) { s.SetInt(Main::kLevelIdKey, Main::kMostLevels + 1); },
+       Main::kMostLevels},
+      {"the most", [](auto& s) { s.SetInt(Main::kLevelIdKey, Main::kMostLevels); }, Main::kMostLevels},
+      {"text", [](auto& s) { s.SetString(Main::kLevelIdKey, "41"); }, 0},
+      {"a sound level", [](auto& s) { s.SetInt(Main::kLevelIdKey, 41); }, 41},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.store(store);
+    StartRanks();
+    EXPECT_EQ(main->levelId, c.levelId);
+    EXPECT_EQ(main->reallevelId, c.levelId + 1);
+    EXPECT_EQ(manager->GetCurLevelId(main->levelId), c.levelId >= 30 ? 3 : c.levelId >= 15 ? 2 : 0);
+    EXPECT_GE(manager->GetDiffer(main->reallevelId), -1);
+    PassLevels(1);
+    EXPECT_EQ(main->levelId, c.levelId + 1);
+    EXPECT_EQ(store.GetInt(Main::kLevelIdKey), c.levelId + 1);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/content_check.hpp"
 #include "content/content_source.hpp"
 #include "content/exam_builder.hpp"
 #include "content/level_builder.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/resources/resources.hpp"
-#include "puzzle/content_check.hpp"
 #include "puzzle/generator.hpp"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/content_violation.hpp"
+#include "content/content_violation.hpp"
 
 class ContentBuilder {
  public:

@@ -24,7 +24,8 @@ class LevelBuilder {
   };
   // Level numbers up to this one are played in order and ramp up; later ones are drawn at random.
   static constexpr int kRampEnd = 190;
-  // The tray's limit for the blanks of one level.
+  // The most blanks a built level gets: a little below what the tray holds (LevelValidator::kMaxBlanks),
+  // so a full tray stays rare.
   static constexpr int kMaxBlanks = 16;
 
   explicit LevelBuilder(Generator& generator) : generator_(generator) {}

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "content/content_builder.hpp"
+#include "content/content_check.hpp"
 #include "engine/core/log.hpp"
-#include "puzzle/content_check.hpp"
 
 int main(int argc, char** argv) {
   CLI::App cli{

@@ -292,6 +292,12 @@ bool KeyValueStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+std::optional<KeyValueStore::ValueType> KeyValueStore::TypeOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return static_cast<ValueType>(it->second.index() + 1);
+}
+
 void KeyValueStore::Put(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it != values_.end()) {

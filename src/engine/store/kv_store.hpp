@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,9 @@ class KeyValueStore {
   float GetFloat(std::string_view key, float def = 0.0f) const;
   std::string GetString(std::string_view key, std::string def = "") const;
   bool HasKey(std::string_view key) const;
+  // The type of the value under a key; nullopt when the key is absent. Lets a reader tell a value of
+  // the wrong type (to be reseeded) from a missing one without a warning.
+  std::optional<ValueType> TypeOf(std::string_view key) const;
 
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);

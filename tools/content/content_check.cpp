@@ -1,4 +1,4 @@
-#include "puzzle/content_check.hpp"
+#include "content/content_check.hpp"
 
 #include <fmt/format.h>
 
@@ -11,16 +11,13 @@
 #include <set>
 #include <sstream>
 
-#include "engine/resources/resources.hpp"
-#include "player/gameplay_constants.hpp"
 #include "puzzle/idiom_text.hpp"
+#include "puzzle/level_validator.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-constexpr int kBoardCells = 81;
 
 void Add(std::vector<ContentViolation>& out, const std::string& file, std::string field,
          std::string message) {
@@ -155,151 +152,10 @@ void ContentCheck::CheckLevel(std::string_view text, const std::string& file, co
                               std::vector<ContentViolation>& out) {
   auto doc = Parse(text, file, out);
   if (!doc) return;
-  if (!doc->is_object() || !doc->contains("idioms") || !(*doc)["idioms"].is_array()) {
-    Add(out, file, "idioms", "missing or not a list of idioms");
-    return;
-  }
-  const json& idioms = (*doc)["idioms"];
-  if (idioms.empty()) {
-    Add(out, file, "idioms", "the level has no idioms");
-    return;
-  }
-  struct Claim {
-    std::string c;
-    bool blank = false;
-    size_t idiom = 0;
-  };
-  std::array<std::optional<Claim>, kBoardCells> claims;
-  std::vector<std::vector<int>> cellsOf(idioms.size());
-  std::map<int, size_t> idiomSeen;
-  std::set<int> blanks;
-  for (size_t i = 0; i < idioms.size(); ++i) {
-    const json& e = idioms[i];
-    const std::string at = fmt::format("idioms[{}]", i);
-    if (!e.is_object()) {
-      Add(out, file, at, "not an idiom");
-      continue;
-    }
-    const std::vector<std::string>* chars = nullptr;
-    std::string word;
-    auto idIt = e.find("idiomId");
-    std::optional<int> id = idIt == e.end() ? std::nullopt : Int(*idIt);
-    if (!id) {
-      Add(out, file, at + ".idiomId", "missing or not a whole number");
-    } else if (*id < 0 || static_cast<size_t>(*id) >= dictionary.words.size()) {
-      Add(out, file, at + ".idiomId",
-          fmt::format("unknown idiom id {} (the dictionary has {} entries)", *id, dictionary.words.size()));
-    } else {
-      chars = &dictionary.chars[static_cast<size_t>(*id)];
-      word = dictionary.words[static_cast<size_t>(*id)];
-      auto [seen, fresh] = idiomSeen.emplace(*id, i);
-      if (!fresh)
-        Add(out, file, at + ".idiomId",
-            fmt::format("{} ({}) is idioms[{}] already", *id, word, seen->second));
-    }
-
-    auto gIt = e.find("grids");
-    auto sIt = e.find("selectedGrids");
-    if (gIt == e.end() || !gIt->is_array()) {
-      Add(out, file, at + ".grids", "missing or not a list of cells");
-      continue;
-    }
-    const json& grids = *gIt;
-    if (grids.size() != 4)
-      Add(out, file, at + ".grids", fmt::format("{} cells instead of four", grids.size()));
-    std::vector<int> cells;
-    for (size_t j = 0; j < grids.size(); ++j) {
-      std::optional<int> cell = Int(grids[j]);
-      const std::string where = fmt::format("{}.grids[{}]", at, j);
-      if (!cell) {
-        Add(out, file, where, "not a whole number");
-        cells.push_back(-1);
-      } else if (*cell < 0 || *cell >= kBoardCells) {
-        Add(out, file, where, fmt::format("the cell {} is off the board (0 to {})", *cell, kBoardCells - 1));
-        cells.push_back(-1);
-      } else {
-        cells.push_back(*cell);
-      }
-    }
-    // One straight contiguous line, read left to right (x + 1) or top to bottom (y - 1).
-    if (cells.size() >= 2 && std::none_of(cells.begin(), cells.end(), [](int c) { return c < 0; })) {
-      const int step = cells[1] - cells[0];
-      const bool line = step == 9 || step == -1;
-      for (size_t j = 1; j < cells.size(); ++j) {
-        const int x0 = cells[j - 1] / 9, y0 = cells[j - 1] % 9, x1 = cells[j] / 9, y1 = cells[j] % 9;
-        const bool follows = line && cells[j] - cells[j - 1] == step &&
-                             (step == 9 ? (y1 == y0 && x1 == x0 + 1) : (x1 == x0 && y1 == y0 - 1));
-        if (!follows) {
-          Add(out, file, fmt::format("{}.grids[{}]", at, j),
-              fmt::format(
-                  "the cell {} does not follow the cell {} in one straight line read left to right or "
-                  "top to bottom (a gap or a turn)",
-                  cells[j], cells[j - 1]));
-          break;
-        }
-      }
-    }
-    std::vector<int> marks;
-    if (sIt == e.end() || !sIt->is_array()) {
-      Add(out, file, at + ".selectedGrids", "missing or not a list of blank marks");
-    } else {
-      const json& selected = *sIt;
-      if (selected.size() != grids.size())
-        Add(out, file, at + ".selectedGrids",
-            fmt::format("{} blank marks for {} cells", selected.size(), grids.size()));
-      for (size_t j = 0; j < selected.size(); ++j) {
-        std::optional<int> mark = Int(selected[j]);
-        if (!mark || (*mark != 0 && *mark != 1)) {
-          Add(out, file, fmt::format("{}.selectedGrids[{}]", at, j), "a blank mark is 0 or 1");
-          marks.push_back(0);
-        } else {
-          marks.push_back(*mark);
-        }
-      }
-      if (std::find(marks.begin(), marks.end(), 1) == marks.end())
-        Add(out, file, at + ".selectedGrids",
-            "the idiom has no blank: it would never be judged, so the level could never end");
-    }
-    if (chars && chars->size() != cells.size()) chars = nullptr;  // reported above
-    for (size_t j = 0; j < cells.size(); ++j) {
-      const int cell = cells[j];
-      if (cell < 0) continue;
-      const bool blank = j < marks.size() && marks[j] == 1;
-      if (blank) blanks.insert(cell);
-      for (size_t k = 0; k < j; ++k)
-        if (cells[k] == cell)
-          Add(out, file, fmt::format("{}.grids[{}]", at, j),
-              fmt::format("the cell {} is listed twice", cell));
-      cellsOf[i].push_back(cell);
-      if (!chars) continue;
-      auto& claim = claims[static_cast<size_t>(cell)];
-      if (!claim) {
-        claim = Claim{(*chars)[j], blank, i};
-        continue;
-      }
-      if (claim->idiom == i) continue;
-      if (claim->c != (*chars)[j])
-        Add(out, file, fmt::format("{}.grids[{}]", at, j),
-            fmt::format("the crossing cell {} is '{}' in idioms[{}] but '{}' in {}", cell, claim->c,
-                        claim->idiom, (*chars)[j], word));
-      if (claim->blank != blank)
-        Add(out, file, fmt::format("{}.selectedGrids[{}]", at, j),
-            fmt::format(
-                "the crossing cell {} is a blank in one of its idioms only (idioms[{}] and idioms[{}])", cell,
-                claim->idiom, i));
-    }
-  }
-  for (size_t i = 0; i < cellsOf.size(); ++i)
-    for (size_t k = 0; k < i; ++k) {
-      int shared = 0;
-      for (int cell : cellsOf[i]) shared += std::count(cellsOf[k].begin(), cellsOf[k].end(), cell) > 0;
-      if (shared > 1)
-        Add(out, file, fmt::format("idioms[{}].grids", i),
-            fmt::format("shares {} cells with idioms[{}]; two idioms cross in one cell at most", shared, k));
-    }
-  if (static_cast<int>(blanks.size()) > kMaxBlanks)
-    Add(out, file, "idioms",
-        fmt::format("{} blanks: the tray holds {} candidates at most", blanks.size(), kMaxBlanks));
+  const LevelValidator::Dictionary words{
+      dictionary.words.size(), [&dictionary](size_t id) { return std::string_view(dictionary.words[id]); }};
+  for (LevelValidator::Fault& fault : LevelValidator::Check(*doc, words))
+    Add(out, file, std::move(fault.field), std::move(fault.message));
 }
 
 void ContentCheck::CheckExams(std::string_view text, const std::string& file, const Dictionary& dictionary,
@@ -508,9 +364,4 @@ std::vector<ContentViolation> ContentCheck::CheckFolder(const fs::path& dir, int
         Add(out, cnFile, "items", fmt::format("no entry for \"{}\" (Lang/en has one)", key));
   }
   return out;
-}
-
-std::vector<ContentViolation> ContentCheck::CheckResources(int levelFiles) {
-  return CheckFolder(engine::Resources::Root(),
-                     levelFiles < 0 ? GameplayConstants::levelNum - 1 : levelFiles);
 }

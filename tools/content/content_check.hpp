@@ -1,16 +1,12 @@
 #pragma once
 // Validates a resource folder as the game reads it and reports every fault with its file and field; the
-// content builder runs it on what it wrote (idiom-ladder-content --check DIR) and a debug build of the
-// game runs it on its resources at start-up.
+// content builder runs it on what it wrote, and idiom-ladder-content --check DIR on any folder.
 //
 // What a sound folder holds:
 // - "idioms": the dictionary, every entry a four-character word, its pinyin one syllable per character
 //   separated by single spaces, an explanation; no word twice.
-// - Data/Level/Level_1 ... Level_N: every idiom a known id, four cells in one straight contiguous line
-//   inside the board, read left to right or top to bottom; a crossing cell carries the same character in
-//   both idioms and is a blank in both or in neither; two idioms share at most one cell; every idiom has
-//   a blank (one without is never judged, so the level could never end); the tray, which holds the
-//   characters of the blanks, fits on screen, so the level can be solved from it.
+// - Data/Level/Level_1 ... Level_N: every file playable as the board's loader judges it (LevelValidator,
+//   shared with the loader, so the game never plays a level this check would refuse).
 // - "examsNew": one question per dictionary idiom, in id order; the blank position 1 ... 4; two one-
 //   character choices, the right one the idiom's character at the blank, the wrong one different and not
 //   forming another dictionary idiom.
@@ -22,12 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "puzzle/content_violation.hpp"
+#include "content/content_violation.hpp"
 
 class ContentCheck {
  public:
-  // The tray shows three rows of six candidates.
-  static constexpr int kMaxBlanks = 18;
   // Fewest names the marquee needs to look varied.
   static constexpr int kMinNames = 100;
 
@@ -41,8 +35,6 @@ class ContentCheck {
 
   // Every check on a folder; levelFiles = how many level files it must hold (Level_1 ... Level_levelFiles).
   static std::vector<ContentViolation> CheckFolder(const std::filesystem::path& dir, int levelFiles);
-  // CheckFolder on the engine's resource folder, with the game's level count (levelNum - 1) unless given.
-  static std::vector<ContentViolation> CheckResources(int levelFiles = -1);
 
   // The single checks; `file` names the source in the reports. CheckDictionary returns what it could read.
   static Dictionary CheckDictionary(std::string_view text, const std::string& file,
