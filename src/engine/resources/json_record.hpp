@@ -337,7 +337,7 @@ nlohmann::json JsonWrite(const T& value) {
 // parsed by the two functions below, within these limits: a text nested deeper or longer than this is
 // refused before anything is built from it, because the values the game builds and prints from such a
 // text (a copy, a dump in a warning) recurse once per level and would run out of stack. Our deepest
-// layout nests 22 levels and our largest file is a few megabytes.
+// layout nests 22 levels and our largest file is under half a megabyte.
 inline constexpr size_t kMaxJsonDepth = 128;
 inline constexpr size_t kMaxJsonBytes = size_t{32} << 20;
 
