@@ -137,7 +137,7 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
   }
   // The file takes over what the log holds (a new store's tables, a log left by a crash), so that later
   // checkpoints rewrite pages the file already has.
-  Checkpoint();
+  Checkpoint(/*truncate=*/false);
   return true;
 }
 
@@ -360,7 +360,7 @@ void KeyValueStore::Commit() {
     // The disk holds less than the log grew to: from now on checkpoint at half that size, so that the
     // file always finds room for the pages it takes over from the log.
     checkpointPages_ = std::max(2, std::min(checkpointPages_, walPages_ / 2));
-    Checkpoint();
+    Checkpoint(/*truncate=*/true);
     written = WriteChanges(failure);
   }
   if (!written) {
@@ -383,16 +383,18 @@ void KeyValueStore::Commit() {
   failedCommits_ = 0;
   dirty_.clear();
   deleteAllPending_ = false;
-  if (walPages_ >= checkpointPages_) Checkpoint();
+  if (walPages_ >= checkpointPages_) Checkpoint(/*truncate=*/false);
   if (savingFails_) {
     savingFails_ = false;
     if (listener_) listener_->OnSavingResumed();
   }
 }
 
-bool KeyValueStore::Checkpoint() {
-  // TRUNCATE leaves the write-ahead log empty, giving its space back to the disk.
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+bool KeyValueStore::Checkpoint(bool truncate) {
+  // PASSIVE lets the next commit write the log again from its start, in the space it already has;
+  // TRUNCATE leaves it empty, giving that space back to the disk.
+  int rc = sqlite3_wal_checkpoint_v2(
+      db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc == SQLITE_OK) walPages_ = 0;
   return rc == SQLITE_OK;
 }

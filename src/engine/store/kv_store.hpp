@@ -6,13 +6,13 @@
 // loses at most the frame being committed, and the file always holds the writes of a whole number of
 // frames. A commit that fails keeps its changes for the next one.
 //
-// A nearly full disk: the write-ahead log is written back into the file (checkpointed and truncated)
-// whenever it passes a megabyte (less once a full disk showed how small it is), and at once when a commit
-// fails, which is then tried again; a full write-ahead log is what usually fills a small disk. While commits
-// still fail the changes stay in memory, merged by key (one pending value per key however many frames pass),
-// every commit tries them again (checkpointing first every kCheckpointRetryInterval commits), and the
-// listener hears once that saving stopped and once that it works again, when everything pending has been
-// written.
+// A nearly full disk: the write-ahead log is written back into the file (checkpointed, and then written
+// again from its start) whenever it passes a megabyte (less once a full disk showed how small it is); when
+// a commit fails it is checkpointed and truncated at once, freeing its space, and the commit tried again; a
+// full write-ahead log is what usually fills a small disk. While commits still fail the changes stay in
+// memory, merged by key (one pending value per key however many frames pass), every commit tries them again
+// (checkpointing first every kCheckpointRetryInterval commits), and the listener hears once that saving
+// stopped and once that it works again, when everything pending has been written.
 //
 // Bad data never stops the game: a file that is not a store (or a damaged one) is moved aside as
 // "<file>.corrupt-<unix ms>" and a fresh store starts; a row that cannot be read as its type is skipped
@@ -111,7 +111,7 @@ class KeyValueStore {
   int LoadAll();  // SQLite result code
   void CloseDatabase();
   bool WriteChanges(std::string& failure);
-  bool Checkpoint();
+  bool Checkpoint(bool truncate);
   const Value* Find(std::string_view key, ValueType wanted) const;
   void Put(std::string_view key, Value value);
 
