@@ -24,7 +24,7 @@ TEST_F(SaveNoticeTest, AFullDiskIsToldOnceEachTimeSavingStops) {
     EXPECT_EQ(Toast(), "");
 
     disk.SetQuota(0);
-    store.SetString("replay", std::string(20000, 'r'));  // what the disk cannot take
+    store.SetString("replay", std::string(300000, 'r'));  // more than the files hold
     Frames(1);
     EXPECT_EQ(Toast(), app::SaveNotice::kText);
     BubbleManager::Instance->ShowTips("别的提示");
@@ -39,7 +39,7 @@ TEST_F(SaveNoticeTest, AFullDiskIsToldOnceEachTimeSavingStops) {
     Frames(1);
     EXPECT_FALSE(store.HasPendingChanges()) << "everything is written when space returns";
     disk.SetQuota(0);
-    store.SetString("replay2", std::string(20000, 'r'));
+    store.SetString("replay2", std::string(1000000, 'r'));  // more than the log now holds
     Frames(1);
     EXPECT_EQ(Toast(), app::SaveNotice::kText) << "stopping again is told again";
 
@@ -49,7 +49,7 @@ TEST_F(SaveNoticeTest, AFullDiskIsToldOnceEachTimeSavingStops) {
   }
   ASSERT_TRUE(store.Open(file));
   EXPECT_EQ(store.GetInt("frame"), 59);
-  EXPECT_EQ(store.GetString("replay2").size(), 20000u);
+  EXPECT_EQ(store.GetString("replay2").size(), 1000000u);
 }
 
 }  // namespace
