@@ -23,18 +23,25 @@ const char* TrueFalse(bool b) {
 
 void AdManager::PreProcess() {
   if (adAdapterInstance) return;
-  const std::string stored = engine::KeyValueStore::Default().GetString(kConfigKey, "");
+  auto& store = engine::KeyValueStore::Default();
+  const std::string stored = store.GetString(kConfigKey, "");
   firstAdConfig.reset();
   if (!stored.empty()) {
     AdConfig config;
     auto json = engine::ParseJson(stored, kConfigKey);
-    if (!json || !json->is_object())
+    // A stored copy that cannot be used is dropped, so that it is not read again at every start; the
+    // next configuration writes a fresh one (InitAd).
+    if (!json || !json->is_object()) {
       engine::Log::Error(std::string("解析本地广告配置出错") + " '" + kConfigKey +
-                         "' is not an ad source record");
-    else if (!engine::FromJson(*json, config, kConfigKey))
-      engine::Log::Error(std::string("解析本地广告配置出错") + " '" + kConfigKey + "' has wrong-typed keys");
-    else
+                         "' is not an ad source record; it is dropped");
+      store.DeleteKey(kConfigKey);
+    } else if (!engine::FromJson(*json, config, kConfigKey)) {
+      engine::Log::Error(std::string("解析本地广告配置出错") + " '" + kConfigKey +
+                         "' has wrong-typed keys; it is dropped");
+      store.DeleteKey(kConfigKey);
+    } else {
       firstAdConfig = config;
+    }
   }
   if (firstAdConfig && !isFirstShowSplash && firstAdConfig->enableSplash && preSplashAction)
     preSplashAction(firstAdConfig->splashID);

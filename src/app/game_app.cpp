@@ -13,6 +13,7 @@
 #include "app/engine_test_scene.hpp"
 #include "app/game_assembly.hpp"
 #include "app/rating_prompt.hpp"
+#include "app/save_notice.hpp"
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_input.hpp"
@@ -250,6 +251,8 @@ int Run(const Options& options) {
                        "' cannot be written; progress is kept in memory only");
   engine::KeyValueStore::SetDefault(&store);
   engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
+  SaveNotice saveNotice(store);  // the toast when progress cannot be saved
+  if (!store.IsOpen()) saveNotice.OnSavingFailed("the save file cannot be opened");
 
   RegisterAllClasses();
   InstallGameHooks();
@@ -257,7 +260,10 @@ int Run(const Options& options) {
   int status = 0;
   {
     engine::Engine engine;
-    engine.AddEndOfFrameHook([&store] { store.Commit(); });
+    engine.AddEndOfFrameHook([&store, &saveNotice] {
+      store.Commit();
+      saveNotice.Show();
+    });
     RegisterScenes(engine);
     StartGameServices(engine);
     if (options.fps) FpsDisplay::Create(CanvasOverlay(engine));

@@ -12,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/texture_cache.hpp"
+#include "engine/resources/json_record.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/resources/template.hpp"
 
@@ -40,9 +41,10 @@ struct SpriteCollector {
     if (!templates.insert(path + (deferred ? "#later" : "")).second) return;
     auto text = engine::Resources::LoadText(path);
     if (!text) return;
-    auto json = nlohmann::json::parse(*text, nullptr, false, true);
-    if (json.is_discarded()) return;  // the template loader reports it when it builds the scene
-    Node(json, deferred);
+    std::string unreadable;
+    auto json = engine::TryParseJson(*text, unreadable);
+    if (!json) return;  // the template loader reports it when it builds the scene
+    Node(*json, deferred);
   }
 
   void Node(const nlohmann::json& node, bool deferred) {

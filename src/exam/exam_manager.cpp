@@ -1,5 +1,6 @@
 #include "exam/exam_manager.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "engine/core/engine.hpp"
@@ -86,8 +87,8 @@ bool ExamManager::LoadExams(const std::string& path) {
     engine::Log::Error("ExamManager: the question file '" + path + "' is missing; the exam has no questions");
     return false;
   }
-  const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false, true);
-  if (document.is_discarded()) {
+  const std::optional<nlohmann::json> parsed = engine::ParseJson(*text, path);
+  if (!parsed) {
     engine::Log::Error("ExamManager: the question file '" + path +
                        "' is not JSON; the exam has no questions");
     return false;
@@ -95,7 +96,7 @@ bool ExamManager::LoadExams(const std::string& path) {
   // A field of the wrong type is reported by the reader and keeps its default; the checks below
   // then leave out what cannot be asked.
   TempExams read;
-  engine::FromJson(document, read, path);
+  engine::FromJson(*parsed, read, path);
   for (size_t i = 0; i < read.exams.size(); ++i) {
     const TempExam& q = read.exams[i];
     if (q.answer < 1 || q.answer > 4 || q.iword.empty() || q.iright < 1 ||

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMaxWidth = 99;
+
 // Digits of the integer part grouped by three with ',' ("-1234567.5" -> "-1,234,567.5").
 std::string GroupThousands(const std::string& plain) {
   size_t start = (!plain.empty() && plain[0] == '-') ? 1 : 0;
@@ -167,11 +169,13 @@ std::string FormatArgs(std::string_view format, const std::vector<FormatArg>& ar
       out += Plain(value);
       continue;
     }
+    // A width is one or two digits, 0 to 99: a sign or more digits make the placeholder malformed.
     int width = 0;
     bool widthOk = fmtText.size() >= 1 && fmtText.size() <= 3;
     if (widthOk && fmtText.size() > 1) {
       auto [wp, wec] = std::from_chars(fmtText.data() + 1, fmtText.data() + fmtText.size(), width);
-      widthOk = wec == std::errc() && wp == fmtText.data() + fmtText.size();
+      widthOk =
+          wec == std::errc() && wp == fmtText.data() + fmtText.size() && width >= 0 && width <= kMaxWidth;
     } else if (widthOk) {
       width = (fmtText[0] == 'N' || fmtText[0] == 'F') ? 2 : 0;  // "N" alone has two decimals
     }

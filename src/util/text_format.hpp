@@ -3,12 +3,13 @@
 //
 //   {N}      argument N in its plain form: integers in decimal, bools "True"/"False", floats in their
 //            shortest round-trip form (0.3 -> "0.3", 30.0 -> "30", 1e15 -> "1E+15", 0.00001 -> "1E-05")
-//   {N:Dk}   an integer padded with zeros to k digits ("{0:D2}" of 5 -> "05", of -5 -> "-05")
+//   {N:Dk}   an integer padded with zeros to k digits ("{0:D2}" of 5 -> "05", of -5 -> "-05"); k is 0 to 99
+//            here and below
 //   {N:Nk}   a number with thousands separators and k decimals ("{0:N0}" of 1234567 -> "1,234,567")
 //   {N:Fk}   a number with k decimals, no separators ("{0:F2}" of 0.5 -> "0.50")
 //   {{ }}    a literal brace
-// A placeholder that cannot be filled (index past the arguments, unknown format, "D" of a float, a brace
-// left open) is logged with the format text and kept in the output as typed.
+// A placeholder that cannot be filled (index past the arguments, unknown format, "D" of a float, a width
+// with a sign or past 99, a brace left open) is logged with the format text and kept in the output as typed.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/log.hpp"
 
@@ -65,6 +66,35 @@ TEST(TextFormat, BadPlaceholdersAreKeptAndLogged) {
     engine::Log::ClearHistory();
     EXPECT_EQ(Format(c.format, 1.5), c.text);
     EXPECT_TRUE(engine::Log::HistoryContains(c.format)) << c.format;
+  }
+}
+
+// Widths come from the text: a signed or absurd one is a malformed placeholder, kept as typed (it once
+// reached a string size as -1 and threw).
+TEST(TextFormat, WidthsOutsideZeroTo99AreKeptAsTyped) {
+  engine::Log::SetHistoryLimit(100);
+  struct Case {
+    const char* format;
+    std::string text;
+    bool logged;
+  } cases[] = {
+      {"{0:D-1}", "{0:D-1}", true},
+      {"{0:D-9}", "{0:D-9}", true},
+      {"{0:N-1}", "{0:N-1}", true},
+      {"{0:F-2}", "{0:F-2}", true},
+      {"{0:D99999999}", "{0:D99999999}", true},
+      {"{0:D100}", "{0:D100}", true},
+      {"{0:D99}", std::string(98, '0') + "7", false},
+      {"{0:D0}", "7", false},
+      {"{0:F0}", "7", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    engine::Log::ClearHistory();
+    std::string text;
+    EXPECT_NO_THROW(text = Format(c.format, 7));
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(engine::Log::HistoryContains(c.format), c.logged);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/resources/json_record.hpp"
 #include "puzzle/idiom_text.hpp"
 #include "puzzle/level_validator.hpp"
 
@@ -26,12 +27,10 @@ void Add(std::vector<ContentViolation>& out, const std::string& file, std::strin
 
 std::optional<json> Parse(std::string_view text, const std::string& file,
                           std::vector<ContentViolation>& out) {
-  try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    Add(out, file, "", fmt::format("not valid JSON ({})", e.what()));
-    return std::nullopt;
-  }
+  std::string unreadable;
+  auto value = engine::TryParseJson(text, unreadable, /*allowComments=*/false);
+  if (!value) Add(out, file, "", unreadable);
+  return value;
 }
 
 std::optional<std::string> ReadFile(const fs::path& path) {

@@ -333,7 +333,22 @@ nlohmann::json JsonWrite(const T& value) {
   }
 }
 
-// Parses a JSON text (comments allowed); a syntax error is logged with the source and gives nullopt.
+// Every JSON text that comes from outside the program (resource files, saved values, server replies) is
+// parsed by the two functions below, within these limits: a text nested deeper or longer than this is
+// refused before anything is built from it, because the values the game builds and prints from such a
+// text (a copy, a dump in a warning) recurse once per level and would run out of stack. Our deepest
+// layout nests 22 levels and our largest file is under half a megabyte.
+inline constexpr size_t kMaxJsonDepth = 128;
+inline constexpr size_t kMaxJsonBytes = size_t{32} << 20;
+
+// Parses a JSON text within the limits, logging nothing: nullopt, with the reason in `error` ("not valid
+// JSON: ...", "nested deeper than 128 levels", "..."), when it cannot be read.
+std::optional<nlohmann::json> TryParseJson(std::string_view text, std::string& error,
+                                           bool allowComments = true);
+
+// Parses a JSON text (comments allowed); a text that cannot be read is logged as an error naming the
+// source ("<source>: not valid JSON: ...", "<source>: not read: nested deeper than 128 levels") and
+// gives nullopt.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view source);
 // The same without logging: the error (naming the source) goes to `error` instead, for callers that
 // decide themselves what to report and how often (a server asked again and again).

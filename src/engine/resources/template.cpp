@@ -1,5 +1,6 @@
 #include "engine/resources/template.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -19,6 +20,10 @@ namespace {
 using nlohmann::json;
 
 struct ParsedTemplate;
+
+// How deep nodes may nest, counting those of included templates: far beyond any screen we build, and
+// shallow enough that building (and destroying) the tree cannot run out of stack.
+constexpr int kMaxTreeDepth = 64;
 
 struct ParsedComponent {
   std::string type;
@@ -42,6 +47,7 @@ struct ParsedNode {
 struct ParsedTemplate {
   std::string path;
   ParsedNode root;
+  int height = 1;  // levels of nodes from the root down, included templates counted
 };
 
 struct Cache {
@@ -90,9 +96,11 @@ class Parser {
       return nullptr;
     }
     ++cache_.parseCount;
-    auto doc = ParseJson(*text, path);
+    std::string unreadable;
+    auto doc = TryParseJson(*text, unreadable);
     if (!doc) {
-      errors.push_back(path + ": not valid JSON");
+      bool syntax = unreadable.rfind("not valid JSON", 0) == 0;
+      errors.push_back(path + (syntax ? ": " : ": not read: ") + unreadable);
       return nullptr;
     }
     auto result = std::make_shared<ParsedTemplate>();
@@ -103,6 +111,7 @@ class Parser {
     ParseNode(*doc, FileName(path), result->root, errors);
     stack_.pop_back();
     if (errors.size() != before) return nullptr;
+    result->height = height_;
     if (!result->root.name) result->root.name = FileName(path);
     cache_.parsed[key] = result;
     return result;
@@ -115,6 +124,12 @@ class Parser {
 
   void ParseNode(const json& j, const std::string& nodePathIn, ParsedNode& out,
                  std::vector<std::string>& errors) {
+    struct Level {  // this node's depth in the file, while it is read
+      int& depth;
+      explicit Level(int& d) : depth(++d) {}
+      ~Level() { --depth; }
+    } level(depth_);
+    height_ = std::max(height_, depth_);
     std::string nodePath = nodePathIn;
     if (!j.is_object()) {
       Error(errors, nodePath, "a node must be an object {...}, not " + std::string(j.type_name()));
@@ -269,18 +284,36 @@ class Parser {
       Error(errors, nodePath, "the template '" + path + "' includes itself (" + chain + path + ")");
       return;
     }
+    if (stack_.size() >= static_cast<size_t>(kMaxTreeDepth)) {
+      Error(errors, nodePath,
+            "included templates nest deeper than " + std::to_string(kMaxTreeDepth) + " levels ('" + path +
+                "')");
+      return;
+    }
     Parser inner(cache_, stack_);
     std::vector<std::string> innerErrors;
     out.nested = inner.Parse(path, innerErrors);
     if (!out.nested) {
       for (auto& e : innerErrors) errors.push_back(e);
       Error(errors, nodePath, "the included template '" + path + "' could not be loaded");
+      return;
     }
+    // This node is the included template's root.
+    int reach = depth_ + out.nested->height - 1;
+    if (reach > kMaxTreeDepth) {
+      Error(
+          errors, nodePath,
+          "the template '" + path + "' nests deeper than " + std::to_string(kMaxTreeDepth) + " levels here");
+      return;
+    }
+    height_ = std::max(height_, reach);
   }
 
   Cache& cache_;
   std::vector<std::string>& stack_;
   std::string file_;
+  int depth_ = 0;   // of the node being read, in this file
+  int height_ = 0;  // the deepest level reached so far, included templates counted
 };
 
 // Builds the tree of a checked template. Components get their properties before the tree is attached

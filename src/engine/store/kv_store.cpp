@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -98,6 +99,10 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
   dirty_.clear();
   deleteAllPending_ = false;
   failedCommits_ = 0;
+  savingFails_ = false;
+  sinceCheckpoint_ = 0;
+  walPages_ = 0;
+  checkpointPages_ = kCheckpointPages;
   file_ = file;
 
   std::error_code ec;
@@ -130,6 +135,9 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
     values_.clear();
     return false;
   }
+  // The file takes over what the log holds (a new store's tables, a log left by a crash), so that later
+  // checkpoints rewrite pages the file already has.
+  Checkpoint(/*truncate=*/false);
   return true;
 }
 
@@ -196,6 +204,15 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& failure) {
   }
   rc = LoadAll();
   if (rc != SQLITE_OK) return fail(rc);
+  // Counts the write-ahead log's pages after every commit; this replaces SQLite's own checkpoint at
+  // 1000 pages (4 MB, more than a small disk holds), Commit checkpoints instead.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<KeyValueStore*>(self)->walPages_ = pages;
+        return SQLITE_OK;
+      },
+      this);
   return OpenResult::Ok;
 }
 
@@ -341,12 +358,27 @@ void KeyValueStore::Commit() {
     return;
   }
   std::string failure;
-  if (!WriteChanges(failure)) {
+  bool written = WriteChanges(failure);
+  // Usually the write-ahead log has filled the disk: writing it back into the file frees its space. While
+  // saving keeps failing that is tried again on a schedule, not at every frame.
+  if (!written && (!savingFails_ || ++sinceCheckpoint_ >= kCheckpointRetryInterval)) {
+    sinceCheckpoint_ = 0;
+    // The disk holds less than the log grew to: from now on checkpoint at half that size, so that the
+    // file always finds room for the pages it takes over from the log.
+    checkpointPages_ = std::max(2, std::min(checkpointPages_, walPages_ / 2));
+    Checkpoint(/*truncate=*/true);
+    written = WriteChanges(failure);
+  }
+  if (!written) {
     ++failedCommits_;
     if (failedCommits_ == 1 || failedCommits_ % 100 == 0) {
       Log::Errorf(
           "KeyValueStore: commit to {} failed ({}, {} in a row); {} change(s) are kept for the next commit",
-          file_.string(), failure, failedCommits_, dirty_.size() + (deleteAllPending_ ? 1 : 0));
+          file_.string(), failure, failedCommits_, PendingChanges());
+    }
+    if (!savingFails_) {
+      savingFails_ = true;
+      if (listener_) listener_->OnSavingFailed(failure);
     }
     return;
   }
@@ -357,6 +389,20 @@ void KeyValueStore::Commit() {
   failedCommits_ = 0;
   dirty_.clear();
   deleteAllPending_ = false;
+  if (walPages_ >= checkpointPages_) Checkpoint(/*truncate=*/false);
+  if (savingFails_) {
+    savingFails_ = false;
+    if (listener_) listener_->OnSavingResumed();
+  }
+}
+
+bool KeyValueStore::Checkpoint(bool truncate) {
+  // PASSIVE lets the next commit write the log again from its start, in the space it already has;
+  // TRUNCATE leaves it empty, giving that space back to the disk.
+  int rc = sqlite3_wal_checkpoint_v2(
+      db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc == SQLITE_OK) walPages_ = 0;
+  return rc == SQLITE_OK;
 }
 
 bool KeyValueStore::WriteChanges(std::string& failure) {

@@ -6,6 +6,14 @@
 // loses at most the frame being committed, and the file always holds the writes of a whole number of
 // frames. A commit that fails keeps its changes for the next one.
 //
+// A nearly full disk: the write-ahead log is written back into the file (checkpointed, and then written
+// again from its start) whenever it passes a megabyte (less once a full disk showed how small it is); when
+// a commit fails it is checkpointed and truncated at once, freeing its space, and the commit tried again; a
+// full write-ahead log is what usually fills a small disk. While commits still fail the changes stay in
+// memory, merged by key (one pending value per key however many frames pass), every commit tries them again
+// (checkpointing first every kCheckpointRetryInterval commits), and the listener hears once that saving
+// stopped and once that it works again, when everything pending has been written.
+//
 // Bad data never stops the game: a file that is not a store (or a damaged one) is moved aside as
 // "<file>.corrupt-<unix ms>" and a fresh store starts; a row that cannot be read as its type is skipped
 // with a warning; a read with the wrong type returns the default with a warning.
@@ -31,6 +39,23 @@ class KeyValueStore {
  public:
   // The type code written in the file's type column.
   enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+
+  // Told, on the main thread from inside Commit, when the changes can no longer be written and when
+  // everything pending has been written again.
+  class SaveListener {
+   public:
+    virtual void OnSavingFailed(const std::string& reason) = 0;
+    virtual void OnSavingResumed() = 0;
+
+   protected:
+    ~SaveListener() = default;
+  };
+
+  // The write-ahead log is checkpointed once it holds this many pages (4 KB each), or half the pages it
+  // held when a full disk refused a commit.
+  static constexpr int kCheckpointPages = 256;
+  // While commits fail, every this many-th commit checkpoints before it tries again.
+  static constexpr int kCheckpointRetryInterval = 30;
 
   KeyValueStore() = default;
   ~KeyValueStore();  // commits what is pending, then closes the file
@@ -65,6 +90,12 @@ class KeyValueStore {
   // Explicit flush; the same as Commit().
   void Save() { Commit(); }
   bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
+  // The keys changed (or deleted) since the last successful commit.
+  size_t PendingChanges() const { return dirty_.size() + (deleteAllPending_ ? 1 : 0); }
+  // Whether the last commit failed even after the write-ahead log was checkpointed.
+  bool SavingFails() const { return savingFails_; }
+  // One listener or none (null); the caller keeps ownership and unsets it before it goes.
+  void SetSaveListener(SaveListener* listener) { listener_ = listener; }
 
   // The game's store. Until SetDefault is given one, this is a built-in store that nobody opened
   // (memory only). SetDefault(nullptr) goes back to the built-in store; the caller keeps ownership.
@@ -84,6 +115,7 @@ class KeyValueStore {
   int LoadAll();  // SQLite result code
   void CloseDatabase();
   bool WriteChanges(std::string& failure);
+  bool Checkpoint(bool truncate);
   const Value* Find(std::string_view key, ValueType wanted) const;
   void Put(std::string_view key, Value value);
 
@@ -101,6 +133,11 @@ class KeyValueStore {
   std::unordered_set<std::string, KeyHash, KeyEqual> dirty_;
   bool deleteAllPending_ = false;
   int failedCommits_ = 0;  // consecutive failures, to keep a full disk from flooding the log
+  bool savingFails_ = false;
+  int sinceCheckpoint_ = 0;                 // failed commits since the last checkpoint
+  int walPages_ = 0;                        // pages in the write-ahead log after the last commit
+  int checkpointPages_ = kCheckpointPages;  // lowered when the disk turns out to be small
+  SaveListener* listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -213,4 +213,80 @@ TEST_F(JsonRecordTest, BadDocumentsAreReportedWithTheirSource) {
   EXPECT_TRUE(engine::Log::HistoryContains("UI/Main: Main/Start (Image): 'on' should be true or false"));
 }
 
+// Texts nested too deep or too long are refused whole, with the source and the reason, before anything
+// is built from them; brackets inside texts and comments do not count.
+TEST_F(JsonRecordTest, DeepOrHugeTextsAreRefusedWithTheirSource) {
+  const size_t depth = engine::kMaxJsonDepth;
+  auto nested = [](size_t levels, bool closed) {
+    return std::string(levels, '[') + (closed ? std::string(levels, ']') : "");
+  };
+  std::string objects;
+  for (size_t i = 0; i <= depth; ++i) objects += "{\"a\":";
+  objects += "1" + std::string(depth + 1, '}');
+  // Parsing 32 MB takes long in a sanitizer build: the size is checked on a text one byte too long, which
+  // is refused before it is parsed, and a long text well within the limit is read.
+  std::string huge = "\"" + std::string(engine::kMaxJsonBytes - 1, 'x') + "\"";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* refusal;  // null: read
+  } cases[] = {
+      {"as deep as allowed", nested(depth, true), nullptr},
+      {"one level deeper", nested(depth + 1, true), "nested deeper than 128 levels"},
+      {"objects one level deeper", objects, "nested deeper than 128 levels"},
+      {"100,000 levels", nested(100000, true), "nested deeper than 128 levels"},
+      {"100,000 levels never closed", nested(100000, false), "nested deeper than 128 levels"},
+      {"brackets in a text", "[\"" + std::string(1000, '[') + "\"]", nullptr},
+      {"brackets in a comment", "/* " + std::string(1000, '[') + " */ [1]", nullptr},
+      {"a long text", "\"" + std::string(1 << 20, 'x') + "\"", nullptr},
+      {"one byte longer than allowed", huge, "too large: 33554433 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::ClearHistory();
+    auto j = engine::ParseJson(c.text, "Data/Level/Level_9");
+    EXPECT_EQ(j.has_value(), c.refusal == nullptr);
+    if (c.refusal) {
+      EXPECT_EQ(test::CountLogs(LogType::Error, std::string("Data/Level/Level_9: not read: ") + c.refusal),
+                1);
+    } else {
+      EXPECT_TRUE(engine::Log::History().empty()) << engine::Log::History()[0].text;
+    }
+  }
+}
+
+// A wrong-typed value is shown by its first 40 characters, however deep or long it is.
+TEST_F(JsonRecordTest, AWrongTypedValueIsShownByItsStartOnly) {
+  auto deep = [] {
+    json value = json::array();
+    json* at = &value;
+    for (int i = 0; i < 100000; ++i) at = &(*at)[0];  // null becomes [null], one level further down
+    return value;
+  };
+  const std::string cjk = "甲乙丙丁戊己庚辛壬癸甲乙丙丁戊己庚辛壬癸";
+  struct Case {
+    const char* name;
+    std::function<json()> value;  // built in place: a copy of 100,000 levels would itself recurse
+    std::string shown;
+  } cases[] = {
+      {"100,000 levels", deep, "array " + std::string(37, '[') + "..."},
+      {"a long text", [] { return json(std::string(5000, 'y')); },
+       "string \"" + std::string(36, 'y') + "..."},
+      {"a character is never cut", [&] { return json("a" + cjk); }, "string \"a" + cjk.substr(0, 33) + "..."},
+      {"a short object whole", [] { return json::parse(R"({"k": [1, 2], "m": "n"})"); },
+       R"(object {"k":[1,2],"m":"n"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::ClearHistory();
+    Record r;
+    json doc = json::object();
+    doc["id"] = c.value();
+    EXPECT_FALSE(engine::FromJson(doc, r, "GameConfig"));
+    ASSERT_EQ(engine::Log::History().size(), 1u);
+    EXPECT_EQ(engine::Log::History()[0].text,
+              "GameConfig: 'id' should be a whole number but is " + c.shown + "; it keeps its default");
+  }
+}
+
 }  // namespace

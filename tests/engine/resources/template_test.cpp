@@ -194,6 +194,54 @@ TEST_F(TemplateTest, TemplateIncludingItselfIsRefused) {
   EXPECT_NE(InstantiateError("UI/Self").find("includes itself"), std::string::npos);
 }
 
+// A tree nested beyond reason is refused with a load error instead of running out of stack: one file
+// 20,000 nodes deep, and chains of included templates, each file shallow, that nest too deep together
+// (also when the included template was read before, at a shallow place, and comes from the cache).
+TEST_F(TemplateTest, TemplatesNestedTooDeepAreRefused) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += R"({"children": [)";
+  deep += "{}";
+  for (int i = 0; i < 20000; ++i) deep += "]}";
+  root.Write("UI/Deep.json", deep);
+  // Chain_k: its root is an instance of Chain_(k-1), under one node of its own.
+  root.Write("UI/Chain_0.json", R"({"name": "Leaf"})");
+  for (int k = 1; k <= 70; ++k)
+    root.Write("UI/Chain_" + std::to_string(k) + ".json",
+               R"({"children": [{"template": "UI/Chain_)" + std::to_string(k - 1) + R"("}]})");
+  // Ten nodes, then Chain_60 below them.
+  std::string tall = R"({"template": "UI/Chain_60"})";
+  for (int i = 0; i < 10; ++i) tall = R"({"children": [)" + tall + "]}";
+  root.Write("UI/Tall.json", tall);
+
+  std::string tallPath = "Tall";
+  for (int i = 0; i < 10; ++i) tallPath += "/children[0]";
+
+  struct Case {
+    const char* file;
+    std::string message;  // empty: it loads
+  } cases[] = {
+      {"UI/Deep", "UI/Deep: not read: nested deeper than 128 levels"},
+      {"UI/Chain_60", ""},  // 61 levels
+      {"UI/Chain_70", "deeper than 64 levels"},
+      {"UI/Tall",
+       "UI/Tall: node '" + tallPath + "': the template 'UI/Chain_60' nests deeper than 64 levels here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    engine::Log::ClearHistory();
+    if (c.message.empty()) {
+      EXPECT_TRUE(TemplateLoader::Instantiate(c.file));
+      continue;
+    }
+    std::string error = InstantiateError(c.file);
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(test::CountLogs(LogType::Error, c.message), 1);
+  }
+  TemplateLoader::ClearCache();  // read fresh, the chain of files itself is too long
+  EXPECT_NE(InstantiateError("UI/Chain_70").find("deeper than 64 levels"), std::string::npos);
+  EXPECT_TRUE(TemplateLoader::Instantiate("UI/Cell")) << "the game goes on";
+}
+
 TEST_F(TemplateTest, WrongPropertyTypesAndTyposAreWarnedWithTheirPlace) {
   root.Write("UI/Warn.json", R"({"name": "W", "postion": [1, 2],
       "components": [{"type": "Probe", "count": "three", "label": "ok"}]})");
