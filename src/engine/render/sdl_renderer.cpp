@@ -127,43 +127,22 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Two triangles that make one axis-aligned rectangle, with the texture laid straight on it (u follows x,
-// v follows y) and one colour: SDL copies such a pair as a rectangle instead of sampling triangles.
-// Fills the four corners' vertex numbers.
+// Two triangles that make one axis-aligned rectangle the way Mesh::AddQuad lays it (top-left,
+// bottom-left, bottom-right, top-right; triangles 0 1 2 and 2 3 0), the texture on it straight and not
+// mirrored, in one colour: SDL copies such a pair as a rectangle instead of sampling two triangles (a
+// mirrored or reordered one it samples as triangles). Fills the four corners' vertex numbers.
 bool StraightQuad(const std::vector<SDL_Vertex>& v, const int* t, int corners[4]) {
-  int n = 0;
-  for (int k = 0; k < 6; ++k) {
-    bool seen = false;
-    for (int j = 0; j < n; ++j) seen = seen || corners[j] == t[k];
-    if (!seen) {
-      if (n == 4) return false;
-      corners[n++] = t[k];
-    }
-  }
-  if (n != 4) return false;
+  if (t[2] != t[3] || t[0] != t[5]) return false;
+  corners[0] = t[0], corners[1] = t[1], corners[2] = t[2], corners[3] = t[4];
   const SDL_Vertex& a = v[static_cast<size_t>(corners[0])];
-  float xs[2] = {a.position.x, a.position.x}, ys[2] = {a.position.y, a.position.y};
-  for (int j = 1; j < 4; ++j) {
-    const SDL_Vertex& c = v[static_cast<size_t>(corners[j])];
-    if (!SameColor(c.color, a.color)) return false;
-    if (c.position.x != xs[0]) xs[1] = c.position.x;
-    if (c.position.y != ys[0]) ys[1] = c.position.y;
-  }
-  if (xs[0] == xs[1] || ys[0] == ys[1]) return false;
-  float us[2] = {0, 0}, vs[2] = {0, 0};
-  bool haveU[2] = {false, false}, haveV[2] = {false, false};
-  for (int j = 0; j < 4; ++j) {
-    const SDL_Vertex& c = v[static_cast<size_t>(corners[j])];
-    int ix = c.position.x == xs[0] ? 0 : c.position.x == xs[1] ? 1 : -1;
-    int iy = c.position.y == ys[0] ? 0 : c.position.y == ys[1] ? 1 : -1;
-    if (ix < 0 || iy < 0) return false;
-    if (haveU[ix] && us[ix] != c.tex_coord.x) return false;
-    if (haveV[iy] && vs[iy] != c.tex_coord.y) return false;
-    us[ix] = c.tex_coord.x;
-    vs[iy] = c.tex_coord.y;
-    haveU[ix] = haveV[iy] = true;
-  }
-  return true;
+  const SDL_Vertex& b = v[static_cast<size_t>(corners[1])];
+  const SDL_Vertex& c = v[static_cast<size_t>(corners[2])];
+  const SDL_Vertex& d = v[static_cast<size_t>(corners[3])];
+  return a.position.x == b.position.x && c.position.x == d.position.x && a.position.x < c.position.x &&
+         a.position.y == d.position.y && b.position.y == c.position.y && a.position.y < b.position.y &&
+         a.tex_coord.x == b.tex_coord.x && c.tex_coord.x == d.tex_coord.x && a.tex_coord.x < c.tex_coord.x &&
+         a.tex_coord.y == d.tex_coord.y && b.tex_coord.y == c.tex_coord.y && a.tex_coord.y < b.tex_coord.y &&
+         SameColor(a.color, b.color) && SameColor(a.color, c.color) && SameColor(a.color, d.color);
 }
 
 // One side of a straight quad cut back to [lo, hi]: its ends in position and texture coordinate. With a

@@ -311,14 +311,14 @@ TEST_F(Rotation, AFullSizeRingTurnsInOnePiece) {
   OffscreenRenderer renderer({1080, 1920}, 1.f);
   ASSERT_TRUE(renderer.ok());
   std::vector<Case> cases;
+  auto add = [&cases](std::string name, float angle, Vec2 scale) {
+    cases.push_back({std::move(name), angle, scale, {540, 1070}, {860, 860}, Kind::Plain, std::nullopt});
+  };
   for (float angle : {0.f, 30.f, 137.f, 275.f})
-    cases.push_back({"ring_" + std::to_string(static_cast<int>(angle)),
-                     angle,
-                     {1, 1},
-                     {540, 1070},
-                     {860, 860},
-                     Kind::Plain,
-                     std::nullopt});
+    add("ring_" + std::to_string(static_cast<int>(angle)), angle, {1, 1});
+  // Mirrored straight: the quad's corners come in another order.
+  add("ring_mirrored_x", 0, {-1, 1});
+  add("ring_mirrored_y", 0, {1, -1});
   const Pattern ring = Ring();
   DrawAndCompare(renderer, "offscreen_full_", cases, &ring);
 }
