@@ -95,7 +95,10 @@ void CongratulationsWindow::StopSequence() {
 
 void CongratulationsWindow::Reset() {
   StopSequence();
-  if (levelupring) levelupring->SetActive(false);
+  if (levelupring) {
+    levelupring->SetActive(false);
+    levelupring->SetLocalEulerAngles({0, 0, 0});
+  }
   if (levelupstars) levelupstars->SetActive(false);
   if (CharacterContent) CharacterContent->SetLocalScale({0, 0, 0});
   if (ConfirmBtn) ConfirmBtn->node()->SetLocalScale({0, 0, 0});
@@ -133,11 +136,10 @@ engine::Task CongratulationsWindow::CongratulationsTask() {
   Anim.OnComplete([this] {
     if (levelupring) {
       levelupring->SetActive(true);
-      // The ring breathes rather than turns: rotated textures crash SDL's software renderer.
-      levelupring->SetLocalScale({0.94f, 0.94f, 1});
-      ringSpin_ = engine::DOScale(levelupring, 1.04f, 1.2f)
-                      .SetEase(engine::Ease::InOutSine)
-                      .SetLoops(-1, engine::LoopType::Yoyo);
+      // The ring of light turns clockwise behind the portrait, evenly, until the window closes.
+      ringSpin_ = engine::DOLocalRotateZ(levelupring, -360.f, kRingTurn)
+                      .SetEase(engine::Ease::Linear)
+                      .SetLoops(-1, engine::LoopType::Restart);
     }
     if (CharacterContent) engine::DOScale(CharacterContent, 1.f, kGrow).SetEase(engine::Ease::OutBack);
     if (ConfirmBtn)

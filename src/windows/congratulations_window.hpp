@@ -5,7 +5,8 @@
 //   0.3 s  Title grows to full size (0.25 s)
 //   0.6, 0.9, 1.2, 1.5 s  title character i appears: from scale 3 and half opacity to 1 (0.25 s)
 //   1.8 s  Title pulses: 1.2 and back to 1 (0.25 s each)
-//   2.3 s  levelupring shows; CharacterContent and ConfirmBtn grow (0.25 s, back-out); then levelupstars
+//   2.3 s  levelupring shows and turns clockwise (one turn in kRingTurn, until the window closes);
+//          CharacterContent and ConfirmBtn grow (0.25 s, back-out); then levelupstars
 // Nodes, found in Awake (below "WindowContent"):
 //   "ConfirmBtn" (Button), "CharacterContent", "CharacterContent/Character_body",
 //   "CharacterContent/Character_head", "CharacterContent/Fame" (Images), "CharacterContent/Fame/FameName"
@@ -28,6 +29,7 @@ class CongratulationsWindow : public engine::ComponentT<CongratulationsWindow, W
   static constexpr float kStep = 0.3f;
   static constexpr float kGrow = 0.25f;
   static constexpr float kHalfAlpha = 127.f / 255.f;
+  static constexpr float kRingTurn = 6.f;  // seconds per turn of the ring of light
 
   CongratulationsWindow() = default;
   CongratulationsWindow(const CongratulationsWindow& other) : ComponentT(other) {}

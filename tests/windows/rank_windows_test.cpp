@@ -320,6 +320,46 @@ TEST_F(RankScreens, TheCongratulationSequenceRunsOnItsTimes) {
   EXPECT_EQ(w->Title->localScale().x, 0);
 }
 
+// The ring of light turns clockwise, evenly, behind the new portrait, and only its box is drawn again.
+TEST_F(RankScreens, TheRingOfLightTurnsAndOnlyItsBoxIsRedrawn) {
+  StartGame();
+  PassLevel();
+  PassLevel();
+  manager_()->HideWindow(WindowType::UpgradeWindow);
+  Run(0.3f);
+  screen->SetDamageTracking(true);
+  entry->OpenCongratulationsWindow();
+  auto* w = dynamic_cast<CongratulationsWindow*>(manager_()->GetWindow(WindowType::CongratulationsWindow));
+  ASSERT_TRUE(w);
+  Run(2.3f + 1.f / 60);
+  ASSERT_TRUE(w->levelupring->activeSelf());
+  const float start = w->levelupring->localEulerAngles().z;
+  EXPECT_NEAR(start, 0, 3);
+  Run(0.7f);
+  Save("congratulations_ring_a");
+  const float a = w->levelupring->localEulerAngles().z;
+  EXPECT_NEAR(a - start, -0.7f / CongratulationsWindow::kRingTurn * 360, 3) << "clockwise, evenly";
+  // A quarter turn later the ring stands square again: the frame redraws its 860 x 860 box (where it was
+  // a frame ago, a degree back, included), no more.
+  const float quarter = CongratulationsWindow::kRingTurn / 4;
+  Run(quarter - 0.7f);
+  EXPECT_NEAR(w->levelupring->localEulerAngles().z, -90, 3);
+  Save("congratulations_ring_b");
+  const float canvas = 1080.f * 1920.f;
+  EXPECT_LT(screen->stats().damaged, 900.f * 900.f / canvas);
+  EXPECT_GT(screen->stats().damaged, 860.f * 860.f / canvas);
+  EXPECT_EQ(w->levelupring->localScale().x, 1) << "it turns, it does not breathe";
+  Run(0.7f);
+  EXPECT_NEAR(w->levelupring->localEulerAngles().z - a, -quarter / CongratulationsWindow::kRingTurn * 360, 3);
+  // Closing stops it; showing again starts it square.
+  Tap("Canvas/Windows/CongratulationsWindow/WindowContent/ConfirmBtn");
+  Run(0.5f);
+  EXPECT_FALSE(w->levelupring->activeSelf());
+  entry->OpenCongratulationsWindow();
+  EXPECT_EQ(w->levelupring->localEulerAngles().z, 0);
+  screen->SetDamageTracking(false);
+}
+
 TEST_F(RankScreens, TheLadderHighlightsTheRankHeld) {
   StartGame();
   manager_()->ShowWindow(WindowType::FameWindow);

@@ -46,6 +46,145 @@ Rect WorldBounds(const Node& node, const Affine& world) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// What SDL's software renderer can draw safely. It works out a textured triangle's texture coordinates
+// in 32-bit integers, as a texel coordinate times four times the triangle's area in output pixels: past
+// 2^31 they wrap and it reads far outside the texture (the 860-pixel promotion ring, turned and drawn at
+// full size, crashed it). Its edge functions overflow the same way for vertices far off the output, and
+// an axis-aligned scaled quad hanging off the output is first copied whole into a surface of its full
+// size (gigabytes for a picture zoomed far enough).
+constexpr double kMaxTexelArea = 268435456.0;  // 2^28: texel extent x doubled area in pixels, half the limit
+constexpr int kMaxSplits = 16;
+
+bool Finite(const SDL_Vertex& v) {
+  return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+         std::isfinite(v.tex_coord.y);
+}
+
+// Twice the signed area of a triangle, in the vertices' units.
+float Area2(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  return (b.position.x - a.position.x) * (c.position.y - a.position.y) -
+         (b.position.y - a.position.y) * (c.position.x - a.position.x);
+}
+
+Uint8 LerpChannel(Uint8 a, Uint8 b, float t) {
+  return static_cast<Uint8>(std::lround(std::clamp(a + (b - a) * t, 0.f, 255.f)));
+}
+
+// In double: the far ends of a clipped side may be further apart than a float reaches.
+SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, double t) {
+  auto mix = [t](float p, float q) { return static_cast<float>(p + (static_cast<double>(q) - p) * t); };
+  SDL_Vertex v;
+  v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+  v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+  const float f = static_cast<float>(t);
+  v.color = {LerpChannel(a.color.r, b.color.r, f), LerpChannel(a.color.g, b.color.g, f),
+             LerpChannel(a.color.b, b.color.b, f), LerpChannel(a.color.a, b.color.a, f)};
+  return v;
+}
+
+// SDL space (y down): the rectangle [x0, x1] x [y0, y1].
+struct Box {
+  float x0, y0, x1, y1;
+  bool Holds(const SDL_FPoint& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+
+// Clips a convex polygon to a box, one side at a time (Sutherland-Hodgman).
+void ClipPolygon(std::vector<SDL_Vertex>& poly, const Box& box, std::vector<SDL_Vertex>& scratch) {
+  auto side = [&](auto inside, auto crossing) {
+    scratch.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const SDL_Vertex& a = poly[i];
+      const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+      bool ina = inside(a), inb = inside(b);
+      if (ina) scratch.push_back(a);
+      if (ina != inb) scratch.push_back(Lerp(a, b, crossing(a, b)));
+    }
+    poly.swap(scratch);
+  };
+  side([&](const SDL_Vertex& v) { return v.position.x >= box.x0; },
+       [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+         return (static_cast<double>(box.x0) - a.position.x) /
+                (static_cast<double>(b.position.x) - a.position.x);
+       });
+  side([&](const SDL_Vertex& v) { return v.position.x <= box.x1; },
+       [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+         return (static_cast<double>(box.x1) - a.position.x) /
+                (static_cast<double>(b.position.x) - a.position.x);
+       });
+  side([&](const SDL_Vertex& v) { return v.position.y >= box.y0; },
+       [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+         return (static_cast<double>(box.y0) - a.position.y) /
+                (static_cast<double>(b.position.y) - a.position.y);
+       });
+  side([&](const SDL_Vertex& v) { return v.position.y <= box.y1; },
+       [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+         return (static_cast<double>(box.y1) - a.position.y) /
+                (static_cast<double>(b.position.y) - a.position.y);
+       });
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Two triangles that make one axis-aligned rectangle the way Mesh::AddQuad lays it (top-left,
+// bottom-left, bottom-right, top-right; triangles 0 1 2 and 2 3 0), the texture on it straight and not
+// mirrored, in one colour: SDL copies such a pair as a rectangle instead of sampling two triangles (a
+// mirrored or reordered one it samples as triangles). Fills the four corners' vertex numbers.
+bool StraightQuad(const std::vector<SDL_Vertex>& v, const int* t, int corners[4]) {
+  if (t[2] != t[3] || t[0] != t[5]) return false;
+  corners[0] = t[0], corners[1] = t[1], corners[2] = t[2], corners[3] = t[4];
+  const SDL_Vertex& a = v[static_cast<size_t>(corners[0])];
+  const SDL_Vertex& b = v[static_cast<size_t>(corners[1])];
+  const SDL_Vertex& c = v[static_cast<size_t>(corners[2])];
+  const SDL_Vertex& d = v[static_cast<size_t>(corners[3])];
+  return a.position.x == b.position.x && c.position.x == d.position.x && a.position.x < c.position.x &&
+         a.position.y == d.position.y && b.position.y == c.position.y && a.position.y < b.position.y &&
+         a.tex_coord.x == b.tex_coord.x && c.tex_coord.x == d.tex_coord.x && a.tex_coord.x < c.tex_coord.x &&
+         a.tex_coord.y == d.tex_coord.y && b.tex_coord.y == c.tex_coord.y && a.tex_coord.y < b.tex_coord.y &&
+         SameColor(a.color, b.color) && SameColor(a.color, c.color) && SameColor(a.color, d.color);
+}
+
+// One side of a straight quad cut back to [lo, hi]: its ends in position and texture coordinate. With a
+// texture of `texels` along this side, a cut falls on a texel boundary outside [lo, hi] so that the
+// texels SDL copies are the same ones (it takes whole texels), unless texels are too large to matter.
+void CutSide(float& p0, float& t0, float& p1, float& t1, float lo, float hi, int texels,
+             float pixelsPerUnit) {
+  const float span = p1 - p0;
+  const float tspan = t1 - t0;
+  const bool snap = texels > 0 && tspan != 0 && std::fabs(span / (tspan * texels)) * pixelsPerUnit <= 64.f;
+  auto cut = [&](float& p, float& t, float at, bool low) {
+    float texel = (t0 + (at - p0) / span * tspan) * static_cast<float>(texels);
+    if (snap) {
+      // Outwards: towards lower positions on the low side.
+      bool texelsRise = (tspan > 0) == (span > 0);
+      texel = (low == texelsRise) ? std::floor(texel) : std::ceil(texel);
+      texel = std::clamp(texel, 0.f, static_cast<float>(texels));
+      at = p0 + (texel / static_cast<float>(texels) - t0) / tspan * span;
+      t = (texel + 0.01f) / static_cast<float>(texels);  // SDL truncates: this stays on the boundary
+    } else {
+      t = texels > 0 ? texel / static_cast<float>(texels) : t0 + (at - p0) / span * tspan;
+    }
+    p = at;
+  };
+  float np0 = p0, nt0 = t0, np1 = p1, nt1 = t1;
+  const bool firstLow = p0 < p1;
+  float low = std::min(p0, p1), high = std::max(p0, p1);
+  if (low < lo) {
+    if (firstLow)
+      cut(np0, nt0, lo, true);
+    else
+      cut(np1, nt1, lo, true);
+  }
+  if (high > hi) {
+    if (firstLow)
+      cut(np1, nt1, hi, false);
+    else
+      cut(np0, nt0, hi, false);
+  }
+  p0 = np0, t0 = nt0, p1 = np1, t1 = nt1;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(Vec2 canvasSize)
@@ -146,6 +285,8 @@ void SdlRenderer::RenderFrame(const std::vector<Node*>& roots) {
   ++frames_;
   if (!sdl_) return;
   frame_.Clear();
+  pixelScale_ = {1, 1};
+  SDL_RenderGetScale(sdl_, &pixelScale_.x, &pixelScale_.y);
   RenderContext ctx(*this);
   for (Node* root : roots)
     if (root) Visit(root, Affine{}, ctx);
@@ -306,6 +447,121 @@ void SdlRenderer::Draw(const DrawItem& item, const DrawList& list, const Rect* a
   ++stats_.redrawn;
 }
 
+bool SdlRenderer::MakeSafe(const std::vector<int>& indices, size_t count, int texelsWide, int texelsHigh,
+                           Rect visible) {
+  const bool textured = texelsWide > 0 && texelsHigh > 0;
+  // In SDL's space (canvas units, y down): what can be seen, and the band around it that is left alone.
+  const Box seen{visible.x, canvas_.y - (visible.y + visible.height), visible.x + visible.width,
+                 canvas_.y - visible.y};
+  const float band = std::max(canvas_.x, canvas_.y);
+  const Box guard{seen.x0 - band, seen.y0 - band, seen.x1 + band, seen.y1 + band};
+  const double pixelArea = static_cast<double>(pixelScale_.x) * pixelScale_.y;
+  const double areaLimit =
+      textured ? kMaxTexelArea / (std::max(texelsWide, texelsHigh) * std::max(pixelArea, 1e-6)) : 1e300;
+
+  bool needed = false;
+  for (const SDL_Vertex& v : scratch_)
+    if (!guard.Holds(v.position)) {
+      needed = true;
+      break;
+    }
+  for (size_t i = 0; !needed && textured && i < count; i += 3)
+    needed = std::fabs(Area2(scratch_[static_cast<size_t>(indices[i])],
+                             scratch_[static_cast<size_t>(indices[i + 1])],
+                             scratch_[static_cast<size_t>(indices[i + 2])])) > areaLimit;
+  if (!needed) return false;
+
+  safe_.clear();
+  safeIndices_.clear();
+  auto emit = [this](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    int first = static_cast<int>(safe_.size());
+    safe_.push_back(a);
+    safe_.push_back(b);
+    safe_.push_back(c);
+    safeIndices_.insert(safeIndices_.end(), {first, first + 1, first + 2});
+  };
+  // Halves a triangle across its longest side until SDL's arithmetic holds.
+  auto split = [&](auto& self, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                   int depth) -> void {
+    if (std::fabs(Area2(a, b, c)) <= areaLimit || depth >= kMaxSplits) {
+      emit(a, b, c);
+      return;
+    }
+    auto length = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+      float dx = q.position.x - p.position.x, dy = q.position.y - p.position.y;
+      return dx * dx + dy * dy;
+    };
+    float ab = length(a, b), bc = length(b, c), ca = length(c, a);
+    if (ab >= bc && ab >= ca) {
+      SDL_Vertex m = Lerp(a, b, 0.5f);
+      self(self, a, m, c, depth + 1);
+      self(self, m, b, c, depth + 1);
+    } else if (bc >= ca) {
+      SDL_Vertex m = Lerp(b, c, 0.5f);
+      self(self, a, b, m, depth + 1);
+      self(self, a, m, c, depth + 1);
+    } else {
+      SDL_Vertex m = Lerp(c, a, 0.5f);
+      self(self, a, b, m, depth + 1);
+      self(self, m, b, c, depth + 1);
+    }
+  };
+  const float margin = 2.f / std::max(std::min(pixelScale_.x, pixelScale_.y), 1e-3f);
+  for (size_t i = 0; i < count; i += 3) {
+    const int* t = indices.data() + i;
+    int corners[4];
+    if (i + 6 <= count && StraightQuad(scratch_, t, corners)) {
+      // Copied as a rectangle: as it is near the canvas, else cut back to what can be seen.
+      const SDL_Vertex& a = scratch_[static_cast<size_t>(corners[0])];
+      float xs[2] = {a.position.x, a.position.x}, us[2] = {a.tex_coord.x, a.tex_coord.x};
+      float ys[2] = {a.position.y, a.position.y}, vs[2] = {a.tex_coord.y, a.tex_coord.y};
+      bool inside = true;
+      for (int j = 0; j < 4; ++j) {
+        const SDL_Vertex& c = scratch_[static_cast<size_t>(corners[j])];
+        inside = inside && guard.Holds(c.position);
+        if (c.position.x != xs[0]) xs[1] = c.position.x, us[1] = c.tex_coord.x;
+        if (c.position.y != ys[0]) ys[1] = c.position.y, vs[1] = c.tex_coord.y;
+      }
+      float cx[2] = {xs[0], xs[1]}, cu[2] = {us[0], us[1]}, cy[2] = {ys[0], ys[1]}, cv[2] = {vs[0], vs[1]};
+      if (!inside) {
+        CutSide(cx[0], cu[0], cx[1], cu[1], seen.x0 - margin, seen.x1 + margin, textured ? texelsWide : 0,
+                pixelScale_.x);
+        CutSide(cy[0], cv[0], cy[1], cv[1], seen.y0 - margin, seen.y1 + margin, textured ? texelsHigh : 0,
+                pixelScale_.y);
+      }
+      int first = static_cast<int>(safe_.size());
+      for (int j = 0; j < 4; ++j) {
+        SDL_Vertex c = scratch_[static_cast<size_t>(corners[j])];
+        int ix = c.position.x == xs[0] ? 0 : 1, iy = c.position.y == ys[0] ? 0 : 1;
+        c.position = {cx[ix], cy[iy]};
+        if (textured) c.tex_coord = {cu[ix], cv[iy]};
+        safe_.push_back(c);
+      }
+      for (int k = 0; k < 6; ++k) {
+        int j = 0;
+        while (corners[j] != t[k]) ++j;
+        safeIndices_.push_back(first + j);
+      }
+      i += 3;
+      continue;
+    }
+    polygon_.assign({scratch_[static_cast<size_t>(t[0])], scratch_[static_cast<size_t>(t[1])],
+                     scratch_[static_cast<size_t>(t[2])]});
+    if (!guard.Holds(polygon_[0].position) || !guard.Holds(polygon_[1].position) ||
+        !guard.Holds(polygon_[2].position)) {
+      const Box near{seen.x0 - margin, seen.y0 - margin, seen.x1 + margin, seen.y1 + margin};
+      ClipPolygon(polygon_, near, polygonScratch_);
+      if (!std::all_of(polygon_.begin(), polygon_.end(), Finite)) polygon_.clear();
+    }
+    for (size_t k = 1; k + 1 < polygon_.size(); ++k)
+      if (textured)
+        split(split, polygon_[0], polygon_[k], polygon_[k + 1], 0);
+      else
+        emit(polygon_[0], polygon_[k], polygon_[k + 1]);
+  }
+  return true;
+}
+
 void SdlRenderer::Visit(Node* node, const Affine& parentWorld, RenderContext& ctx) {
   // Walking down from the roots, activeSelf along the way is the node's activeInHierarchy.
   if (!node->activeSelf() || node->isDestroyed()) return;
@@ -387,27 +643,43 @@ void SdlRenderer::Submit(RenderContext& ctx, const Texture* texture, const Mesh&
     SDL_Vertex& out = scratch_[i];
     out.position = {p.x, canvas_.y - p.y};
     out.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a * ctx.alpha_)};
-    out.tex_coord = {v.uv.x, 1.f - v.uv.y};
+    // SDL reads the texel at a coordinate without looking: keep them on the texture.
+    out.tex_coord = {std::clamp(v.uv.x, 0.f, 1.f), std::clamp(1.f - v.uv.y, 0.f, 1.f)};
+    if (!Finite(out)) {  // a NaN or endless angle, scale or position above: nothing sensible to draw
+      if (!warnedNonFinite_)
+        Log::Warningf("renderer: a mesh drawn by '{}' has a vertex at ({}, {}); it is not drawn",
+                      ctx.node_ ? ctx.node_->Path() : std::string("?"), p.x, p.y);
+      warnedNonFinite_ = true;
+      return;
+    }
   }
   Rect visible = ctx.hasClip() ? ctx.clipRect() : Rect{0, 0, canvas_.x, canvas_.y};
   if (x1 < visible.x || x0 > visible.x + visible.width || y1 < visible.y || y0 > visible.y + visible.height) {
     ++stats_.culled;
     return;
   }
+  const bool rewritten = MakeSafe(mesh.indices, triangleIndices, texture ? texture->width() : 0,
+                                  texture ? texture->height() : 0, visible);
+  const std::vector<SDL_Vertex>& vertices = rewritten ? safe_ : scratch_;
+  const int* indices = rewritten ? safeIndices_.data() : mesh.indices.data();
+  const size_t indexCount = rewritten ? safeIndices_.size() : triangleIndices;
+  if (indexCount == 0) {
+    ++stats_.culled;
+    return;
+  }
   DrawItem item;
   item.texture = sdlTexture;
   item.firstVertex = frame_.vertices.size();
-  item.vertexCount = scratch_.size();
+  item.vertexCount = vertices.size();
   item.firstIndex = frame_.indices.size();
-  item.indexCount = triangleIndices;
+  item.indexCount = indexCount;
   item.clipped = ctx.hasClip();
   item.clip = ctx.clipRect();
   float bx0 = std::max(x0, visible.x), by0 = std::max(y0, visible.y);
   float bx1 = std::min(x1, visible.x + visible.width), by1 = std::min(y1, visible.y + visible.height);
   item.bounds = {bx0, by0, std::max(0.f, bx1 - bx0), std::max(0.f, by1 - by0)};
-  frame_.vertices.insert(frame_.vertices.end(), scratch_.begin(), scratch_.end());
-  frame_.indices.insert(frame_.indices.end(), mesh.indices.begin(),
-                        mesh.indices.begin() + static_cast<long>(triangleIndices));
+  frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
+  frame_.indices.insert(frame_.indices.end(), indices, indices + indexCount);
   // FNV-1a over what decides the pixels: texture, clip, vertices and indices.
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, size_t size) {
@@ -421,7 +693,7 @@ void SdlRenderer::Submit(RenderContext& ctx, const Texture* texture, const Mesh&
   item.hash = h;
   frame_.items.push_back(item);
   ++stats_.drawCalls;
-  stats_.triangles += static_cast<int>(triangleIndices / 3);
+  stats_.triangles += static_cast<int>(indexCount / 3);
   stats_.vertices += count;
 }
 

@@ -111,6 +111,9 @@ class SdlRenderer : public Renderer {
   void Draw(const DrawItem& item, const DrawList& list, const Rect* area);
   // The rectangles where this frame differs from the last one; false when a full redraw is simpler.
   bool Damage(std::vector<Rect>& out) const;
+  // Rewrites the triangles in scratch_ that SDL's software renderer cannot draw safely (see the .cpp)
+  // into safe_ / safeIndices_; false when every triangle can go as it is.
+  bool MakeSafe(const std::vector<int>& indices, size_t count, int texelsWide, int texelsHigh, Rect visible);
 
   Vec2 canvas_;
   Color clear_ = Color::Hex("#F4E9D3");
@@ -122,12 +125,16 @@ class SdlRenderer : public Renderer {
   FrameStats stats_;
   long long frames_ = 0;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<SDL_Vertex> safe_, polygon_, polygonScratch_;
+  std::vector<int> safeIndices_;
+  Vec2 pixelScale_{1, 1};  // output pixels per canvas unit this frame
   bool damageTracking_ = false;
   bool haveLastFrame_ = false;
   Color lastClear_;
   DrawList frame_, last_;
   bool warnedForeignTexture_ = false;
   bool warnedBadIndex_ = false;
+  bool warnedNonFinite_ = false;
 };
 
 }  // namespace engine

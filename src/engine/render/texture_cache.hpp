@@ -6,6 +6,8 @@
 // SVG files are rasterised by SDL_image's built-in nanosvg: shapes, paths, strokes, rounded rectangles,
 // linear and radial gradients. Write the coordinates of a bounding-box gradient as percentages
 // (x2="100%"): nanosvg reads a bare fraction (x2="1") as one pixel. Text elements are not drawn.
+// An SVG must declare its size (width and height, or a viewBox), and its raster may have at most 4096
+// pixels on a side and 8 M in all: a larger or sizeless one is refused with a warning naming the file.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -179,6 +179,59 @@ TEST_F(SpriteTest, ResourcePathsAreCachedAndMissingOnesWarnOnceAndDrawNothing) {
   EXPECT_GT(At(128, 20).r, 0.45f);
 }
 
+// A picture too large to rasterise is refused with one warning naming its file; the rest of the screen
+// is drawn as usual.
+TEST_F(SpriteTest, OversizedOrSizelessSvgsAreRefusedAndTheRestIsDrawn) {
+  struct Case {
+    const char* name;
+    const char* root;  // the <svg ...> element
+    Vec2 asked;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"overflowing", R"(<svg xmlns="http://www.w3.org/2000/svg" width="46341" height="46341">)", {}, false},
+      {"gigabyte", R"(<svg xmlns="http://www.w3.org/2000/svg" width="33000" height="33000">)", {}, false},
+      {"single_quotes",
+       R"(<svg xmlns='http://www.w3.org/2000/svg' width='46341' height='46341'>)",
+       {},
+       false},
+      {"in_inches", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100in" height="1in">)", {}, false},
+      {"view_box", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50000 50000">)", {}, false},
+      {"too_wide", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4097" height="8">)", {}, false},
+      {"too_many", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4000" height="4000">)", {}, false},
+      {"asked_too_large",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)",
+       {50000, 50000},
+       false},
+      {"sizeless", R"(<svg xmlns="http://www.w3.org/2000/svg">)", {}, false},
+      {"widest", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="8">)", {}, true},
+      {"asked_smaller",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="46341" height="46341">)",
+       {64, 64},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::ClearHistory();
+    auto file = OutDir() / (std::string("huge_") + c.name + ".svg");
+    std::ofstream(file) << c.root << R"(<rect x="0" y="0" width="100%" height="100%" fill="#B22222"/></svg>)";
+    auto sprite = Sprite::LoadFile(renderer->textures(), file, c.asked);
+    EXPECT_EQ(sprite != nullptr, c.loads);
+    if (c.loads) {
+      EXPECT_LE(sprite->texture()->width(), 4096);
+    } else {
+      EXPECT_TRUE(Log::HistoryContains(file.string())) << "the warning names the file";
+    }
+  }
+  // The refused picture draws nothing; the screen around it is drawn.
+  auto* refused = AddRect(canvasNode, "Huge", {0, 0, 500, 500})->AddComponent<Image>();
+  refused->SetSprite(Sprite::LoadFile(renderer->textures(), OutDir() / "huge_overflowing.svg"));
+  AddRect(canvasNode, "Beside", {600, 0, 100, 100})->AddComponent<Image>()->SetColor(Color(0, 0, 1));
+  Frame();
+  EXPECT_COLOR_NEAR(At(250, 250), Color(1, 1, 1)) << "no sprite: the plain white rectangle";
+  EXPECT_COLOR_NEAR(At(650, 50), Color(0, 0, 1));
+}
+
 TEST(SpriteLifetimeTest, SpritesOutlivingTheirRendererAreHarmless) {
   Log::SetConsoleLevel(LogType::Error);
   std::shared_ptr<Sprite> kept;
