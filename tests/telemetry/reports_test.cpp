@@ -145,6 +145,8 @@ TEST_F(ErrorReports, ABurstYieldsItsFirstAndAConditionIsReportedOncePerRun) {
     ASSERT_GE(b.body.size(), 4u);
     EXPECT_EQ(b.body.substr(b.body.size() - 4), std::string(4, '\0'));
   }
+  // The two reports travel side by side and may arrive in either order.
+  if (bodies[0].body.find("ArgumentException") != std::string::npos) std::swap(bodies[0], bodies[1]);
   const std::string& first = bodies[0].body;
   EXPECT_TRUE(
       first.starts_with("APPIdentifier:cn.idiomladder.game\nAppVersion:1.2.0\nUDID:engine-udid\n"
