@@ -333,7 +333,7 @@ class ConfigManager {
     std::string error;
     auto json = engine::ParseJson(text, source, error);
     if (!json) {
-      result.problem = "not valid JSON";
+      result.problem = error.find(": not read: ") != std::string::npos ? "not readable" : "not valid JSON";
       result.detail = Excerpt(error);  // the parser quotes the token it stopped at, which can be huge
       return result;
     }
