@@ -11,6 +11,7 @@ void Exec(const std::string& url, const std::string& sql) {
     PQfinish(c);
     throw std::runtime_error("test PostgreSQL: " + why);
   }
+  PQclear(PQexec(c, "SET client_min_messages = warning"));
   PGresult* r = PQexec(c, sql.c_str());
   bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
   std::string why = PQresultErrorMessage(r);

@@ -133,6 +133,8 @@ HttpReply Router::Login(const HttpRequest& req) {
   // The game's bodies are a JSON text followed by four zero bytes.
   std::string_view body = req.body;
   for (int i = 0; i < 4 && !body.empty() && body.back() == '\0'; ++i) body.remove_suffix(1);
+  // Any other zero byte is refused: the JSON reader would stop at it and take the rest unread.
+  if (body.find('\0') != std::string_view::npos) return ErrorReply(400, "bad body", Route::Login);
   nlohmann::json fields =
       body.empty() ? nlohmann::json::object() : nlohmann::json::parse(body, nullptr, false);
   if (!fields.is_object()) return ErrorReply(400, "bad body", Route::Login);
