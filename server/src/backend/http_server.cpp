@@ -14,14 +14,21 @@ using tcp = asio::ip::tcp;
 class Session;
 
 struct HttpServer::Impl {
-  Impl(Logger& l, HttpServerOptions o)
-      : log(l), options(std::move(o)), ioc(options.threads), acceptor(asio::make_strand(ioc)) {}
+  Impl(Logger& l, HttpServerOptions o) : log(l), options(std::move(o)) {
+    int n = options.threads < 1 ? 1 : options.threads;
+    for (int i = 0; i < n; ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+    acceptor.emplace(*contexts[0]);
+  }
 
   Router* router = nullptr;
   Logger& log;
   HttpServerOptions options;
-  asio::io_context ioc;
-  tcp::acceptor acceptor;
+  // One event loop per thread, each connection on one of them: no locks and no wake-ups between
+  // threads on the way of a request.
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::optional<tcp::acceptor> acceptor;
+  size_t next = 0;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> guards;
   std::vector<std::thread> threads;
   std::atomic<bool> draining{false};
   bool stopped = false;
@@ -97,9 +104,14 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   std::string Peer(const http::request<http::string_body>& msg) {
-    beast::error_code ec;
-    auto ep = stream_.socket().remote_endpoint(ec);
-    std::string addr = ec ? std::string() : ep.address().to_string();
+    if (!peerKnown_) {
+      // Once per connection: the address does not change while it is open.
+      beast::error_code ec;
+      auto ep = stream_.socket().remote_endpoint(ec);
+      peer_ = ec ? std::string() : ep.address().to_string();
+      peerKnown_ = true;
+    }
+    const std::string& addr = peer_;
     for (const auto& proxy : server_.options.trustedProxies) {
       if (proxy != addr) continue;
       if (auto it = msg.find("X-Real-IP"); it != msg.end() && it->value().size() <= 64)
@@ -148,11 +160,14 @@ class Session : public std::enable_shared_from_this<Session> {
   http::response<http::string_body> response_;
   bool busy_ = false;
   bool draining_ = false;
+  bool peerKnown_ = false;
+  std::string peer_;
 };
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-    if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+  asio::io_context& target = *contexts[next++ % contexts.size()];
+  acceptor->async_accept(target, [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
     if (!ec && !draining) {
       beast::error_code opt;
       socket.set_option(tcp::no_delay(true), opt);
@@ -183,14 +198,14 @@ uint16_t HttpServer::Listen() {
   auto address = asio::ip::make_address(s.options.address, ec);
   if (ec) throw std::runtime_error("bad listen address " + s.options.address);
   tcp::endpoint endpoint(address, s.options.port);
-  s.acceptor.open(endpoint.protocol(), ec);
-  if (!ec) s.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-  if (!ec) s.acceptor.bind(endpoint, ec);
-  if (!ec) s.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  s.acceptor->open(endpoint.protocol(), ec);
+  if (!ec) s.acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) s.acceptor->bind(endpoint, ec);
+  if (!ec) s.acceptor->listen(asio::socket_base::max_listen_connections, ec);
   if (ec)
     throw std::runtime_error("cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) +
                              ": " + ec.message());
-  port_ = s.acceptor.local_endpoint().port();
+  port_ = s.acceptor->local_endpoint().port();
   return port_;
 }
 
@@ -199,8 +214,11 @@ void HttpServer::Run(Router& router) {
   if (!s.threads.empty() || s.stopped) return;
   s.router = &router;
   s.Accept();
-  int n = s.options.threads < 1 ? 1 : s.options.threads;
-  for (int i = 0; i < n; ++i) s.threads.emplace_back([&s] { s.ioc.run(); });
+  for (auto& ctx : s.contexts) {
+    // Keeps an idle loop running until Drain stops it.
+    s.guards.push_back(asio::make_work_guard(*ctx));
+    s.threads.emplace_back([c = ctx.get()] { c->run(); });
+  }
 }
 
 size_t HttpServer::OpenConnections() {
@@ -213,9 +231,9 @@ void HttpServer::Drain(std::chrono::milliseconds grace) {
   if (s.stopped) return;
   s.stopped = true;
   s.draining = true;
-  asio::post(s.acceptor.get_executor(), [&s] {
+  asio::post(s.acceptor->get_executor(), [&s] {
     beast::error_code ec;
-    s.acceptor.close(ec);
+    s.acceptor->close(ec);
   });
   std::vector<std::shared_ptr<Session>> open;
   {
@@ -228,7 +246,8 @@ void HttpServer::Drain(std::chrono::milliseconds grace) {
     std::unique_lock lock(s.mutex);
     s.changed.wait_for(lock, grace, [&] { return s.sessions.empty(); });
   }
-  s.ioc.stop();
+  s.guards.clear();
+  for (auto& ctx : s.contexts) ctx->stop();
   for (auto& t : s.threads)
     if (t.joinable()) t.join();
   s.threads.clear();
