@@ -24,6 +24,7 @@ done
 nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 
 work="$(mktemp -d /tmp/idiom-load.XXXXXX)"
+chmod 755 "$work"  # nginx workers run as another user
 pids=()
 pg_dir=""
 cleanup() {

@@ -15,8 +15,9 @@ pg_bin() {
   exit 1
 }
 
+# From /tmp, which the postgres user can enter whatever folder this was started in.
 as_owner() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then (cd /tmp && runuser -u postgres -- "$@"); else "$@"; fi
 }
 
 # A loopback port nothing answers on.

@@ -2,6 +2,7 @@
 // What the backend's tests share: temporary folders, the test PostgreSQL, a plain HTTP client on
 // loopback and device ids in the game's form.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -95,6 +96,9 @@ class Client {
  public:
   explicit Client(uint16_t port) : socket_(ioc_) {
     socket_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    // A server that never answers fails the test instead of hanging it.
+    timeval tv{10, 0};
+    ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   }
   Reply Send(const std::string& method, const std::string& target,
              const std::map<std::string, std::string>& headers = {}, const std::string& body = "",

@@ -251,6 +251,9 @@ void HttpServer::Drain(std::chrono::milliseconds grace) {
   for (auto& t : s.threads)
     if (t.joinable()) t.join();
   s.threads.clear();
+  // The posted close may not have run before the loops stopped; no thread runs now, so close here.
+  beast::error_code ec;
+  s.acceptor->close(ec);
   std::lock_guard lock(s.mutex);
   s.sessions.clear();
 }
