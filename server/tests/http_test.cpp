@@ -218,6 +218,21 @@ TEST_F(HttpTest, RateLimitsPerDeviceAndPerAddress) {
   EXPECT_EQ(Login(port(), MakeUdid(8)).status, 200);
   EXPECT_EQ(Login(port(), MakeUdid(9)).status, 429);
   EXPECT_EQ(Fetch(port(), "GET", "/healthz").status, 200) << "probes are not limited";
+  EXPECT_EQ(Fetch(port(), "GET", "/korvex/redpacket/1.1.0.json", {{"X-Real-IP", "10.0.0.9"}}).status, 429)
+      << "a client names no other address for itself";
+  server_.reset();
+
+  // Behind a trusted load balancer, each client address named in X-Real-IP has its own bucket.
+  a.http.trustedProxies = {"127.0.0.1"};
+  Start(a);
+  for (std::string client : {"10.0.0.1", "10.0.0.2"}) {
+    EXPECT_EQ(Fetch(port(), "GET", "/korvex/redpacket/1.1.0.json", {{"X-Real-IP", client}}).status, 200)
+        << client;
+    EXPECT_EQ(Fetch(port(), "GET", "/korvex/redpacket/1.1.0.json", {{"X-Real-IP", client}}).status, 200)
+        << client;
+    EXPECT_EQ(Fetch(port(), "GET", "/korvex/redpacket/1.1.0.json", {{"X-Real-IP", client}}).status, 429)
+        << client;
+  }
 }
 
 TEST_F(HttpTest, MetricsCountRoutesAndLogsCarryNoDeviceIdsOrTokens) {
