@@ -58,7 +58,6 @@ class ExamManager : public engine::ComponentT<ExamManager> {
 
   ExamManager() = default;
   // A copy reads the questions again and finds its own references when it wakes.
-  ExamManager(const ExamManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

@@ -26,7 +26,6 @@ class BuyLivesBar : public engine::ComponentT<BuyLivesBar> {
 
   BuyLivesBar() = default;
   // A copy finds its nodes again in its own Awake.
-  BuyLivesBar(const BuyLivesBar& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -12,7 +12,6 @@ class CoinsSystem : public engine::ComponentT<CoinsSystem> {
 
   CoinsSystem() = default;
   // A copy starts with no listeners.
-  CoinsSystem(const CoinsSystem& other) : ComponentT(other) {}
 
   // The balance now ("num_coins", 0 when absent).
   int GetCoins() const;

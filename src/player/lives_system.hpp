@@ -38,7 +38,6 @@ class LivesSystem : public engine::ComponentT<LivesSystem> {
 
   LivesSystem() = default;
   // A copy starts idle, without listeners, its catch-up not yet run.
-  LivesSystem(const LivesSystem& other) : ComponentT(other) {}
 
   // The lives now ("num_lives", 0 when absent).
   int GetLives() const;

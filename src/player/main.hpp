@@ -37,7 +37,6 @@ class Main : public engine::ComponentT<Main> {
 
   Main() = default;
   // A copy finds its systems again and starts with empty lists.
-  Main(const Main& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -29,7 +29,6 @@ class Generator : public engine::ComponentT<Generator> {
 
   Generator() = default;
   // A copy reads the dictionary again when it wakes.
-  Generator(const Generator& other) : ComponentT(other) {}
 
   void Awake() override;
   // Creates the crossword board.

@@ -27,7 +27,6 @@ class BubbleManager : public engine::ComponentT<BubbleManager> {
 
   BubbleManager() = default;
   // A copy finds its nodes again in its own Awake.
-  BubbleManager(const BubbleManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

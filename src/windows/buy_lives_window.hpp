@@ -24,7 +24,6 @@ class BuyLivesWindow : public engine::ComponentT<BuyLivesWindow, TitledWindow> {
 
   BuyLivesWindow() = default;
   // A copy finds its nodes and its lives system again.
-  BuyLivesWindow(const BuyLivesWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

@@ -30,7 +30,6 @@ class CongratulationsWindow : public engine::ComponentT<CongratulationsWindow, W
   static constexpr float kHalfAlpha = 127.f / 255.f;
 
   CongratulationsWindow() = default;
-  CongratulationsWindow(const CongratulationsWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

@@ -17,7 +17,6 @@ class ExplainItem : public engine::ComponentT<ExplainItem> {
  public:
   ExplainItem() = default;
   // A copy finds its parts again in its own Awake and starts with a fresh record.
-  ExplainItem(const ExplainItem& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

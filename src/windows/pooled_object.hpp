@@ -10,5 +10,4 @@ class PooledObject : public engine::ComponentT<PooledObject> {
   ObjectPool* pool = nullptr;
 
   PooledObject() = default;
-  PooledObject(const PooledObject& other) : ComponentT(other) {}
 };

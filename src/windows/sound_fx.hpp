@@ -15,7 +15,6 @@ class SoundFx : public engine::ComponentT<SoundFx> {
  public:
   SoundFx() = default;
   // A copy finds its own AudioSource in its own Awake.
-  SoundFx(const SoundFx& other) : ComponentT(other) {}
 
   void Awake() override;
 
