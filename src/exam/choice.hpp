@@ -17,7 +17,6 @@ class Text;
 class Choice : public engine::ComponentT<Choice> {
  public:
   Choice() = default;
-  // A copy keeps its number and finds its children again; its action is given again by Init.
 
   static constexpr auto Properties() { return std::tuple{engine::Property("id", &Choice::id)}; }
   void Awake() override;

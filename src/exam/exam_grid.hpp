@@ -30,7 +30,6 @@ class ExamGrid : public engine::ComponentT<ExamGrid> {
   static constexpr float kMoveDuration = 0.3f;
 
   ExamGrid() = default;
-  // A copy keeps the properties and finds its own children again.
 
   static constexpr auto Properties() {
     return std::tuple{engine::Property("fillSprites", &ExamGrid::fillSprites, ReadFillSprites),

@@ -57,7 +57,6 @@ class ExamManager : public engine::ComponentT<ExamManager> {
   static ExamManager* Instance;
 
   ExamManager() = default;
-  // A copy reads the questions again and finds its own references when it wakes.
 
   void Awake() override;
   void OnDestroy() override;

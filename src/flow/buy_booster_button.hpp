@@ -14,7 +14,6 @@ class Text;
 class BuyBoosterButton : public engine::ComponentT<BuyBoosterButton> {
  public:
   BuyBoosterButton() = default;
-  // A copy finds its parts again in its own Awake.
 
   void Awake() override;
   void Start() override;

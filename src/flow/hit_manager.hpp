@@ -27,7 +27,6 @@ class HitManager : public engine::ComponentT<HitManager> {
   static HitManager* Instance;
 
   HitManager() = default;
-  // A copy finds its nodes again in its own Awake.
 
   void Awake() override;
   void OnDestroy() override;

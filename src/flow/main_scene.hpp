@@ -30,7 +30,6 @@ class MainScene : public engine::ComponentT<MainScene> {
   static MainScene* Instance;
 
   MainScene() = default;
-  // A copy finds its nodes again in its own Awake.
 
   void Awake() override;
   void Start() override;

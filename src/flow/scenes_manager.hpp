@@ -17,7 +17,6 @@ class ScenesManager : public engine::ComponentT<ScenesManager> {
   static ScenesManager* Instance;
 
   ScenesManager() = default;
-  // A copy finds its panels again in its own Awake.
 
   // Sets Instance, finds the panels and runs the exam screen's one-time set-up.
   void Awake() override;

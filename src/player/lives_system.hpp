@@ -37,7 +37,6 @@ class LivesSystem : public engine::ComponentT<LivesSystem> {
   static std::string LevelKey(int level);
 
   LivesSystem() = default;
-  // A copy starts idle, without listeners, its catch-up not yet run.
 
   // The lives now ("num_lives", 0 when absent).
   int GetLives() const;

@@ -36,7 +36,6 @@ class Main : public engine::ComponentT<Main> {
   static Main* instance;
 
   Main() = default;
-  // A copy finds its systems again and starts with empty lists.
 
   void Awake() override;
   void Start() override;

@@ -32,7 +32,6 @@ class Upgrade : public engine::ComponentT<Upgrade> {
   static engine::Node* OwnEffect(const std::string& name, engine::Node* parent);
 
   Upgrade();
-  // A copy keeps its set and image path; it subscribes under its own key.
 
   static constexpr auto Properties() {
     return std::tuple{engine::Property("name", &Upgrade::name),

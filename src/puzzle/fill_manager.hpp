@@ -34,7 +34,6 @@ class FillManager : public engine::ComponentT<FillManager> {
   static FillManager* Instance;
 
   FillManager() = default;
-  // A copy has no pool and no level.
 
   void Awake() override;
   void OnDestroy() override;

@@ -28,7 +28,6 @@ class Generator : public engine::ComponentT<Generator> {
   static Generator* Instance;
 
   Generator() = default;
-  // A copy reads the dictionary again when it wakes.
 
   void Awake() override;
   // Creates the crossword board.

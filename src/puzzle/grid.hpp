@@ -38,7 +38,6 @@ class Grid : public engine::ComponentT<Grid> {
   static constexpr int kPulseLoops = 2;
 
   Grid() = default;
-  // A copy keeps the properties and finds its own children again.
 
   void Awake() override;
   static constexpr auto Properties() {

@@ -33,7 +33,6 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
   static IdiomManager* Instance;
 
   IdiomManager() = default;
-  // A copy has no pool and no level; it builds its own.
 
   void Awake() override;
   void OnDestroy() override;

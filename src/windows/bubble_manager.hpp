@@ -26,7 +26,6 @@ class BubbleManager : public engine::ComponentT<BubbleManager> {
   static BubbleManager* Instance;
 
   BubbleManager() = default;
-  // A copy finds its nodes again in its own Awake.
 
   void Awake() override;
   void OnDestroy() override;

@@ -12,7 +12,6 @@ class ParticleSystem;
 class EffectHandler : public engine::ComponentT<EffectHandler> {
  public:
   EffectHandler() = default;
-  // A copy collects its own emitters when it starts.
 
   void Start() override;
   void Update() override;

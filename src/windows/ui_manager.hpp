@@ -36,7 +36,6 @@ class UIManager : public engine::ComponentT<UIManager> {
   static UIManager* Instance;
 
   UIManager() = default;
-  // A copy starts with no windows of its own.
 
   void Awake() override;
   void OnDestroy() override;
