@@ -15,18 +15,13 @@
 
 ADBubbleManager* ADBubbleManager::Instance = nullptr;
 
-void ADBubbleManager::Load(const nlohmann::json& properties) {
-  const std::string& source = engine::ScopedJsonSource::Current();
-  if (auto it = properties.find("poss"); it != properties.end()) {
-    std::vector<std::string> paths;
-    if (engine::FromJson(*it, paths, source) && paths.size() == 4)
-      std::copy(paths.begin(), paths.end(), possPaths.begin());
-    else
-      engine::Log::Warning(source + ": ADBubbleManager 'poss' needs four marker paths");
-  }
-  if (auto it = properties.find("adBubble"); it != properties.end())
-    engine::FromJson(*it, adBubblePath, source);
-  if (auto it = properties.find("speed"); it != properties.end()) engine::FromJson(*it, speed, source);
+void ADBubbleManager::ReadMarkers(ADBubbleManager& self, const engine::PropertyReader& in,
+                                  std::string_view key) {
+  std::vector<std::string> paths;
+  if (engine::FromJson(*in.Find(key), paths, in.where()) && paths.size() == 4)
+    std::copy(paths.begin(), paths.end(), self.possPaths.begin());
+  else
+    engine::Log::Warning(in.where() + ": ADBubbleManager 'poss' needs four marker paths");
 }
 
 void ADBubbleManager::Awake() {

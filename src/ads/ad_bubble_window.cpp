@@ -20,15 +20,13 @@
 #include "windows/ad_bubble_window_data.hpp"
 #include "windows/ui_manager.hpp"
 
-void AdBubbleWindow::Load(const nlohmann::json& properties) {
-  if (auto it = properties.find("sprites"); it != properties.end()) {
-    std::vector<std::string> pictures;
-    if (engine::FromJson(*it, pictures, engine::ScopedJsonSource::Current()) && pictures.size() == 2)
-      sprites = pictures;
-    else
-      engine::Log::Warning(engine::ScopedJsonSource::Current() +
-                           ": AdBubbleWindow 'sprites' needs two pictures");
-  }
+void AdBubbleWindow::ReadPictures(AdBubbleWindow& self, const engine::PropertyReader& in,
+                                  std::string_view key) {
+  std::vector<std::string> pictures;
+  if (engine::FromJson(*in.Find(key), pictures, in.where()) && pictures.size() == 2)
+    self.sprites = pictures;
+  else
+    engine::Log::Warning(in.where() + ": AdBubbleWindow 'sprites' needs two pictures");
 }
 
 void AdBubbleWindow::Awake() {

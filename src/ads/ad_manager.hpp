@@ -35,7 +35,6 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   static constexpr const char* kRewardShowCountKey = "RewardShowCount";
 
   AdManager() = default;
-  AdManager(const AdManager&) : AdManager() {}
 
   void PreProcess();
   void SetPreSplashAction(std::function<void(const std::string&)> action) {

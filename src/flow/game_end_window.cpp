@@ -14,23 +14,11 @@
 #include "player/buy_lives_bar.hpp"
 #include "player/coins_system.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_hooks.hpp"
+#include "util/text_format.hpp"
 #include "windows/explain_item.hpp"
 #include "windows/ui_manager.hpp"
-
-void GameEndWindow::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  if (reader.Has("curve")) {
-    std::string name;
-    reader.Read("curve", name);
-    if (auto ease = engine::Easing::FromName(name))
-      curve = *ease;
-    else
-      engine::Log::Errorf("{}: \"curve\" names no ease: '{}'", engine::PropertyReader::Where(*this), name);
-  }
-}
 
 void GameEndWindow::Awake() {
   WindowBase::Awake();

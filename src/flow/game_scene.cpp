@@ -10,23 +10,11 @@
 #include "flow/scenes_manager.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/idiom_manager.hpp"
+#include "util/text_format.hpp"
 
 GameScene* GameScene::Instance = nullptr;
-
-void GameScene::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  if (reader.Has("curve")) {
-    std::string name;
-    reader.Read("curve", name);
-    if (auto ease = engine::Easing::FromName(name))
-      curve = *ease;
-    else
-      engine::Log::Errorf("{}: \"curve\" names no ease: '{}'", engine::PropertyReader::Where(*this), name);
-  }
-}
 
 void GameScene::Awake() {
   Instance = this;

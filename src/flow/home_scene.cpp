@@ -10,12 +10,6 @@
 #include "engine/ui/toggle.hpp"
 #include "player/game_hooks.hpp"
 
-void HomeScene::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("privacyPolicyUrl", privacyPolicyUrl);
-  reader.Read("scene", sceneName);
-}
-
 void HomeScene::Awake() {
   if (auto* world = engine::Engine::Current()) world->targetFrameRate = 60;
   PrivacyPolicy = engine::RequireChild<engine::Toggle>(this, "PrivacyPolicy");

@@ -39,8 +39,6 @@ class Main : public engine::ComponentT<Main> {
   static Main* instance;
 
   Main() = default;
-  // A copy finds its systems again and starts with empty lists.
-  Main(const Main& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -14,8 +14,8 @@
 #include "engine/resources/template.hpp"
 #include "engine/store/kv_store.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "player/upgrade_manager.hpp"
+#include "util/text_format.hpp"
 
 namespace {
 
@@ -61,18 +61,6 @@ engine::Node* Upgrade::GetEffect(const std::string& name, engine::Node* parent) 
 }
 
 Upgrade::Upgrade() : subscriptionKey_(NewSubscriptionKey()) {}
-
-Upgrade::Upgrade(const Upgrade& other)
-    : ComponentT(other),
-      name(other.name),
-      imagePath_(other.imagePath_),
-      subscriptionKey_(NewSubscriptionKey()) {}
-
-void Upgrade::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("name", name);
-  reader.Read("image", imagePath_);
-}
 
 void Upgrade::Awake() {
   image = engine::RequireChild<engine::Image>(this, imagePath_);

@@ -32,10 +32,11 @@ class Upgrade : public engine::ComponentT<Upgrade> {
   static engine::Node* OwnEffect(const std::string& name, engine::Node* parent);
 
   Upgrade();
-  // A copy keeps its set and image path; it subscribes under its own key.
-  Upgrade(const Upgrade& other);
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("name", &Upgrade::name),
+                      engine::Property("image", &Upgrade::imagePath_)};
+  }
   void Awake() override;
 
   void Init();

@@ -23,11 +23,6 @@ FillManager* FillManager::Instance = nullptr;
 
 namespace {
 
-struct FillManagerProperties {
-  std::optional<std::string> fillTemplate;
-  JSON_FIELDS(FillManagerProperties, fillTemplate)
-};
-
 float DistanceTo(const Grid* cell, engine::Vec2 to) {
   return engine::Vec2::Distance({static_cast<float>(cell->indexX), static_cast<float>(cell->indexY)}, to);
 }
@@ -44,12 +39,6 @@ void FillManager::Awake() {
 
 void FillManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-}
-
-void FillManager::Load(const nlohmann::json& properties) {
-  FillManagerProperties p;
-  engine::FromJson(properties, p);
-  if (p.fillTemplate) fillTemplate = *p.fillTemplate;
 }
 
 void FillManager::Init() {

@@ -15,12 +15,6 @@
 
 namespace {
 
-struct GridProperties {
-  std::vector<std::string> fillSprites;
-  std::optional<engine::Color> Default;
-  JSON_FIELDS(GridProperties, fillSprites, Default)
-};
-
 void RemoveOne(std::vector<int>& list, int value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end()) list.erase(it);
@@ -33,23 +27,19 @@ FillManager* Controller() {
 
 }  // namespace
 
-Grid::Grid(const Grid& other) : ComponentT(other), fillSprites(other.fillSprites), Default(other.Default) {}
-
 void Grid::Awake() {
   EnsureRefs();
 }
 
-void Grid::Load(const nlohmann::json& properties) {
-  GridProperties p;
-  engine::FromJson(properties, p);
-  if (!p.fillSprites.empty()) {
-    if (p.fillSprites.size() != 3)
-      engine::Log::Warningf("{}: Grid 'fillSprites' should list 3 faces but lists {}",
-                            engine::ScopedJsonSource::Current(), p.fillSprites.size());
-    p.fillSprites.resize(3);
-    fillSprites = p.fillSprites;
-  }
-  if (p.Default) Default = *p.Default;
+void Grid::ReadFillSprites(Grid& self, const engine::PropertyReader& in, std::string_view key) {
+  std::vector<std::string> sprites;
+  in.ReadJson(key, sprites);
+  if (sprites.empty()) return;
+  if (sprites.size() != 3)
+    engine::Log::Warningf("{}: Grid 'fillSprites' should list 3 faces but lists {}", in.where(),
+                          sprites.size());
+  sprites.resize(3);
+  self.fillSprites = sprites;
 }
 
 void Grid::EnsureRefs() {

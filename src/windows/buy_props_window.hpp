@@ -15,7 +15,6 @@ class BuyPropsWindow : public engine::ComponentT<BuyPropsWindow, TitledWindow> {
   static constexpr const char* kNoEnoughMoneyTips = "元宝不足";
 
   BuyPropsWindow() = default;
-  BuyPropsWindow(const BuyPropsWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

@@ -29,13 +29,14 @@ class UpgradeEntry : public engine::ComponentT<UpgradeEntry> {
   static UpgradeEntry* Instance;
 
   UpgradeEntry() = default;
-  UpgradeEntry(const UpgradeEntry& other)
-      : ComponentT(other), buttonPath_(other.buttonPath_), progressPath_(other.progressPath_) {}
 
   // The progress text for n levels to go.
   static std::string UpgradeProgressText(int n);
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("upgradeButton", &UpgradeEntry::buttonPath_),
+                      engine::Property("upgradeProgress", &UpgradeEntry::progressPath_)};
+  }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -39,9 +39,9 @@
 #include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
+#include "util/android_bridge.hpp"
 #include "windows/ui_classes.hpp"
 #include "windows/ui_manager.hpp"
-#include "util/android_bridge.hpp"
 
 namespace ads_test {
 
@@ -61,7 +61,6 @@ class TestAdAdapter : public engine::ComponentT<TestAdAdapter>, public IAdAdapte
   static inline std::vector<TestAdAdapter*> live;
 
   TestAdAdapter() { live.push_back(this); }
-  TestAdAdapter(const TestAdAdapter& other) : ComponentT(other), IAdAdapter() { live.push_back(this); }
   ~TestAdAdapter() override { std::erase(live, this); }
 
   void Note(const std::string& what) {

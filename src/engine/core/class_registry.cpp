@@ -4,6 +4,12 @@
 
 namespace engine {
 
+bool ClassInfo::HasProperty(std::string_view key) const {
+  for (const auto& p : properties)
+    if (p == key) return true;
+  return false;
+}
+
 ClassRegistry& ClassRegistry::Get() {
   static ClassRegistry registry;
   return registry;

@@ -30,19 +30,12 @@ bool IsAsciiLetter(char32_t c) {
 
 }  // namespace
 
-InputField::InputField(const InputField& other)
-    : ComponentT(other),
-      caretBlinkRate(other.caretBlinkRate),
-      caretWidth(other.caretWidth),
-      caretColor(other.caretColor),
-      text_(other.text_),
-      length_(other.length_),
-      characterLimit_(other.characterLimit_),
-      contentType_(other.contentType_),
-      textComponent_(other.textComponent_),
-      placeholder_(other.placeholder_),
-      placeholderGiven_(other.placeholderGiven_),
-      caret_(other.caret_) {}
+void InputField::OnCloned(const Component& source) {
+  Selectable::OnCloned(source);
+  const auto& other = static_cast<const InputField&>(source);
+  length_ = other.length_;
+  caret_ = other.caret_;
+}
 
 InputField::~InputField() {
   if (gFocused == this) gFocused = nullptr;
@@ -183,7 +176,7 @@ Text* InputField::textComponent() {
 }
 
 Node* InputField::placeholder() {
-  return placeholder_.Resolve(node(), placeholderGiven_);
+  return placeholder_.Resolve(node(), placeholder_.named());
 }
 
 bool InputField::caretVisible() const {
@@ -295,40 +288,22 @@ void InputField::LateUpdate() {
   if (c->activeSelf() != show) c->SetActive(show);
 }
 
-void InputField::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadSelectable(reader);
-  reader.Read("characterLimit", characterLimit_);
+// Read after the limit and the content type, which it must fit.
+void InputField::ReadText(InputField& self, const PropertyReader& in, std::string_view key) {
+  std::string text;
+  in.Read(key, text);
+  self.SetTextWithoutNotify(text);
+}
+
+void InputField::ReadCaretColor(InputField& self, const PropertyReader& in, std::string_view key) {
+  Color c = Color::White();
+  in.Read(key, c);
+  self.caretColor = c;
+}
+
+void InputField::OnLoaded(const PropertyReader& in) {
+  Selectable::OnLoaded(in);
   characterLimit_ = std::max(0, characterLimit_);
-  reader.ReadEnum("contentType", contentType_,
-                  {{"Standard", InputContentType::Standard},
-                   {"IntegerNumber", InputContentType::IntegerNumber},
-                   {"Alphanumeric", InputContentType::Alphanumeric},
-                   {"EmailAddress", InputContentType::EmailAddress},
-                   {"PhoneNumber", InputContentType::PhoneNumber}});
-  if (reader.Has("text")) {
-    std::string text;
-    reader.Read("text", text);
-    SetTextWithoutNotify(text);
-  }
-  std::string path;
-  if (reader.Has("textComponent")) {
-    reader.Read("textComponent", path);
-    textComponent_.SetPath(path);
-  }
-  if (reader.Has("placeholder")) {
-    path.clear();
-    reader.Read("placeholder", path);
-    placeholder_.SetPath(path);
-    placeholderGiven_ = !path.empty();
-  }
-  reader.Read("caretBlinkRate", caretBlinkRate);
-  reader.Read("caretWidth", caretWidth);
-  if (reader.Has("caretColor")) {
-    Color c = Color::White();
-    reader.Read("caretColor", c);
-    caretColor = c;
-  }
 }
 
 }  // namespace engine

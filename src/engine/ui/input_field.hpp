@@ -45,7 +45,24 @@ enum class InputContentType { Standard, IntegerNumber, Alphanumeric, EmailAddres
 class InputField : public ComponentT<InputField, Selectable> {
  public:
   InputField() = default;
-  InputField(const InputField& other);
+
+  static constexpr Named<InputContentType> kContentTypes[] = {
+      {"Standard", InputContentType::Standard},
+      {"IntegerNumber", InputContentType::IntegerNumber},
+      {"Alphanumeric", InputContentType::Alphanumeric},
+      {"EmailAddress", InputContentType::EmailAddress},
+      {"PhoneNumber", InputContentType::PhoneNumber}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(Selectable::Properties(),
+                          std::tuple{Property("characterLimit", &InputField::characterLimit_),
+                                     Property("contentType", &InputField::contentType_, kContentTypes),
+                                     Property("text", &InputField::text_, ReadText),
+                                     Property("textComponent", &InputField::textComponent_),
+                                     Property("placeholder", &InputField::placeholder_),
+                                     Property("caretBlinkRate", &InputField::caretBlinkRate),
+                                     Property("caretWidth", &InputField::caretWidth),
+                                     Property("caretColor", &InputField::caretColor, ReadCaretColor)});
+  }
   ~InputField() override;
 
   UiEvent<const std::string&> onValueChanged;
@@ -96,11 +113,17 @@ class InputField : public ComponentT<InputField, Selectable> {
   void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override;
+  // The text's length and the caret made for it go with the text.
+  void OnCloned(const Component& source) override;
 
  private:
   // Appends what fits of `utf8` to `text_`; true if anything was added.
   bool Append(std::string_view utf8, bool logInvalid);
+  static void ReadText(InputField& self, const PropertyReader& in, std::string_view key);
+  static void ReadCaretColor(InputField& self, const PropertyReader& in, std::string_view key);
   void Changed(bool notify);
   void UpdateDisplay();
   void EnsureCaret();
@@ -112,7 +135,6 @@ class InputField : public ComponentT<InputField, Selectable> {
   InputContentType contentType_ = InputContentType::Standard;
   NodeRef textComponent_{"Text"};
   NodeRef placeholder_{"Placeholder"};
-  bool placeholderGiven_ = false;
   NodeRef caret_;
   float blinkTime_ = 0;
   bool wasPointerDown_ = false;

@@ -1,4 +1,4 @@
-#include "engine/resources/json_record.hpp"
+#include "engine/core/json_record.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/resources/json_source.hpp"
+#include "engine/core/json_source.hpp"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/render/property_reader.hpp"
+#include "engine/core/property_reader.hpp"
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/class_registry.hpp"
+#include "engine/core/json_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
-#include "engine/resources/json_source.hpp"
 
 namespace engine {
 
