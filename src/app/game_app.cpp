@@ -19,6 +19,7 @@
 #include "app/window_input.hpp"
 #include "config/app_config.hpp"
 #include "config/config_classes.hpp"
+#include "config/game_config_manager.hpp"
 #include "config/lang.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_classes.hpp"
@@ -253,6 +254,9 @@ int Run(const Options& options) {
   engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
   SaveNotice saveNotice(store);  // the toast when progress cannot be saved
   if (!store.IsOpen()) saveNotice.OnSavingFailed("the save file cannot be opened");
+  // Started before the engine and stopped after it, so no request of the game outlives its server.
+  std::unique_ptr<OnlineBackend> online = OnlineBackend::Start(options.backend, dataDir);
+  GameConfigManager::configURLOverride = online->configUrl();
 
   RegisterAllClasses();
   InstallGameHooks();
