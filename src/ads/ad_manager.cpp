@@ -11,7 +11,7 @@
 #include "engine/resources/json_record.hpp"
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 
 namespace KorvexGames::ad {
 
@@ -136,7 +136,7 @@ void AdManager::ShowInterstitialWithKey(std::shared_ptr<AdShowListener> listener
       if (!life.expired()) doPreloadInterstitial(true);
     });
   }
-  GameHooks::TrackEvent("Interstitial_RequestShow", {});
+  GameNeeds::Get().TrackEvent("Interstitial_RequestShow", {});
   if (adAdapterInstance) adAdapterInstance->showInterstitialAd(listener, position);
   auto& store = engine::KeyValueStore::Default();
   store.SetInt(kInterstitialShowCountKey, store.GetInt(kInterstitialShowCountKey, 0) + 1);
@@ -158,7 +158,7 @@ void AdManager::ShowRewardBasedVideoWithKey(std::shared_ptr<AdShowListener> list
       if (!life.expired()) doPreloadReward(true);
     });
   }
-  GameHooks::TrackEvent("RewardVideo_ReqeustShow", {});
+  GameNeeds::Get().TrackEvent("RewardVideo_ReqeustShow", {});
   if (adAdapterInstance) adAdapterInstance->showRewardVideo(listener, position);
   auto& store = engine::KeyValueStore::Default();
   store.SetInt(kRewardShowCountKey, store.GetInt(kRewardShowCountKey, 0) + 1);
@@ -174,7 +174,7 @@ bool AdManager::canShowRewardAd(bool trackingEvent) {
   rewardShowCount = r == isLastRewardCanShow ? rewardShowCount + 1 : 1;
   isLastRewardCanShow = r;
   if (trackingEvent)
-    GameHooks::TrackEvent("CanShowReward",
+    GameNeeds::Get().TrackEvent("CanShowReward",
                           {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(rewardShowCount)}});
   return r;
 }
@@ -188,7 +188,7 @@ bool AdManager::canShowInterstitialAd() {
   const bool r = adAdapterInstance->canShowInterstitialAd();
   interstitialShowCount = r == isLastInterstitialCanShow ? interstitialShowCount + 1 : 1;
   isLastInterstitialCanShow = r;
-  GameHooks::TrackEvent("CanShowInterstitial",
+  GameNeeds::Get().TrackEvent("CanShowInterstitial",
                         {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(interstitialShowCount)}});
   return r;
 }

@@ -11,7 +11,7 @@
 #include "ads/ads_classes.hpp"
 #include "app/canvas_overlay.hpp"
 #include "app/engine_test_scene.hpp"
-#include "app/game_assembly.hpp"
+#include "app/game_root.hpp"
 #include "app/rating_prompt.hpp"
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
@@ -41,11 +41,11 @@
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
 #include "tables/tables_classes.hpp"
+#include "util/util_classes.hpp"
 #include "windows/fps_display.hpp"
 #include "windows/rank_ui_classes.hpp"
 #include "windows/shop_classes.hpp"
 #include "windows/ui_classes.hpp"
-#include "util/util_classes.hpp"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -258,15 +258,12 @@ int Run(const Options& options) {
   engine::KeyValueStore::SetDefault(&store);
   engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
 
-  RegisterAllClasses();
-  InstallGameHooks();
   engine::Audio::Init(!options.headless);
   int status = 0;
   {
-    engine::Engine engine;
+    GameRoot root;
+    engine::Engine& engine = root.engine();
     engine.AddEndOfFrameHook([&store] { store.Commit(); });
-    RegisterScenes(engine);
-    StartGameServices(engine);
     if (options.fps) FpsDisplay::Create(CanvasOverlay(engine));
     int ratingListener = RatingPrompt::Install(engine);
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
