@@ -23,7 +23,7 @@ class GameFixture : public test_support::GameWorld {
   std::vector<std::string> Events() const { return Calls("track "); }
   std::vector<std::string> Calls(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (const auto& c : recorder->calls)
+    for (const auto& c : recorder.calls)
       if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
     return out;
   }

@@ -111,12 +111,12 @@ class MainScreen : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    recorder->held.insert("exam");
+    recorder.held.insert("exam");
   }
   // The red-packet entry, the marquee and the exam screen, as the panels asked for them.
   std::vector<std::string> PanelCalls() const {
     std::vector<std::string> out;
-    for (const auto& c : recorder->calls)
+    for (const auto& c : recorder.calls)
       if (c.rfind("red ", 0) == 0 || c.rfind("marquee", 0) == 0 || c == "exam show") out.push_back(c);
     return out;
   }
@@ -127,11 +127,11 @@ TEST_F(MainScreen, ShowsTheLevelAndTheLevelsToPromotion) {
   EXPECT_EQ(TextAt(std::string(kMain) + "Level"), "第1关");
   EXPECT_EQ(TextAt(std::string(kMain) + "UpgradeProgress"), "还差<color=#9CFF27>1</color>关可以升官加爵");
   // Past the top rank the text goes and stays away.
-  recorder->held.insert("differ");
-  recorder->differ = -1;
+  recorder.held.insert("differ");
+  recorder.differ = -1;
   MainScene::Instance->UpdateShow();
   EXPECT_FALSE(Find(std::string(kMain) + "UpgradeProgress")->activeSelf());
-  recorder->differ = 3;
+  recorder.differ = 3;
   MainScene::Instance->UpdateShow();
   EXPECT_FALSE(Find(std::string(kMain) + "UpgradeProgress")->activeSelf());
   // The promotion button and the text take turns.
@@ -187,7 +187,7 @@ TEST_F(MainScreen, TheMarqueeFollowsThePanelsAndTheRedPacketSwitch) {
   EXPECT_EQ(PanelCalls(), (std::vector<std::string>{"red GamePanel", "marquee off", "red MainPanel",
                                                     "marquee on", "red ExamPanel", "marquee off", "exam show",
                                                     "red MainPanel", "marquee on"}));
-  recorder->calls.clear();
+  recorder.calls.clear();
   GameplayConstants::isOpenRedEnvelope = false;
   panels->OpenExamGameScene();
   panels->CloseExamGameScene();

@@ -66,7 +66,8 @@ class NeedsRecorder final : public GameNeeds,
                             public ExamNeeds,
                             public ConfigNeeds {
  public:
-  explicit NeedsRecorder(app::GameRoot& root) : root_(root) {}
+  // The root the calls go on to.
+  void Attach(app::GameRoot& root) { root_ = &root; }
 
   std::vector<std::string> calls;
   // Calls (by their first word, "startManagers") written down but not passed on.
@@ -86,115 +87,116 @@ class NeedsRecorder final : public GameNeeds,
   void TrackEvent(const std::string& name, const GameNeeds::Parameters& p) override {
     std::string line = "track " + name;
     for (const auto& [k, v] : p) line += " " + k + "=" + v;
-    if (Note("track", line)) root_.TrackEvent(name, p);
+    if (Note("track", line)) root_->TrackEvent(name, p);
   }
   void SendLevelPass(int level) override {
-    if (Note("levelPass", "levelPass " + std::to_string(level))) root_.SendLevelPass(level);
+    if (Note("levelPass", "levelPass " + std::to_string(level))) root_->SendLevelPass(level);
   }
   void ShowWindow(const std::string& type) override {
-    if (Note("window", "window " + type)) root_.ShowWindow(type);
+    if (Note("window", "window " + type)) root_->ShowWindow(type);
   }
   void ShowTips(const std::string& text) override {
-    if (Note("tips", "tips " + text)) root_.ShowTips(text);
+    if (Note("tips", "tips " + text)) root_->ShowTips(text);
   }
   void ShowCommentPrompt() override {
-    if (Note("commentPrompt", "commentPrompt")) root_.ShowCommentPrompt();
+    if (Note("commentPrompt", "commentPrompt")) root_->ShowCommentPrompt();
   }
   engine::Node* PlaceEffect(const std::string& name, engine::Node* parent) override {
-    return Note("effect", "effect " + name) ? root_.PlaceEffect(name, parent) : nullptr;
+    const std::string under = parent ? " under " + parent->name() : std::string();
+    return Note("effect", "effect " + name + under) ? root_->PlaceEffect(name, parent) : nullptr;
   }
   void StartManagers() override {
-    if (Note("startManagers", "startManagers")) root_.StartManagers();
+    if (Note("startManagers", "startManagers")) root_->StartManagers();
   }
   void ShowHit() override {
-    if (Note("hit", "hit")) root_.ShowHit();
+    if (Note("hit", "hit")) root_->ShowHit();
   }
   void GoldMoveHandler(Grid* cell) override {
-    if (Note("coins", "coins")) root_.GoldMoveHandler(cell);
+    if (Note("coins", "coins")) root_->GoldMoveHandler(cell);
   }
   void GoldRestData() override {
-    if (Note("coinsReset", "coinsReset")) root_.GoldRestData();
+    if (Note("coinsReset", "coinsReset")) root_->GoldRestData();
   }
   void CheckRedPacket() override {
-    if (Note("redPacket", "redPacket")) root_.CheckRedPacket();
+    if (Note("redPacket", "redPacket")) root_->CheckRedPacket();
   }
   void CheckRedPacketNew(std::function<void()> next) override {
     if (Note("redPacketNew", "redPacketNew"))
-      root_.CheckRedPacketNew(std::move(next));
+      root_->CheckRedPacketNew(std::move(next));
     else if (next)
       next();
   }
   void PlaySound(const std::string& name) override {
-    if (Note("sound", "sound " + name)) root_.PlaySound(name);
+    if (Note("sound", "sound " + name)) root_->PlaySound(name);
   }
   void ShowGameEndWindow(const GameEndWindowData& data) override {
     windowIdioms = data.idioms.size();
-    if (Note("window", "window GameEndWindow")) root_.ShowGameEndWindow(data);
+    if (Note("window", "window GameEndWindow")) root_->ShowGameEndWindow(data);
   }
   void ShowBubble() override {
-    if (Note("bubble", "bubble")) root_.ShowBubble();
+    if (Note("bubble", "bubble")) root_->ShowBubble();
   }
   void ShowNative(engine::Node* area, const std::string& placement) override {
-    if (Note("native", "native " + placement)) root_.ShowNative(area, placement);
+    if (Note("native", "native " + placement)) root_->ShowNative(area, placement);
   }
   void HideNative() override {
-    if (Note("native", "native hide")) root_.HideNative();
+    if (Note("native", "native hide")) root_->HideNative();
   }
   void CPADCount() override {
-    if (Note("cpad", "cpad")) root_.CPADCount();
+    if (Note("cpad", "cpad")) root_->CPADCount();
   }
   void SetRedPos(engine::Node* at) override {
     const std::string panel = at && at->parent() ? at->parent()->name() : std::string("?");
-    if (Note("red", "red " + panel)) root_.SetRedPos(at);
+    if (Note("red", "red " + panel)) root_->SetRedPos(at);
   }
   void StartMarquee() override {
-    if (Note("marquee", "marquee on")) root_.StartMarquee();
+    if (Note("marquee", "marquee on")) root_->StartMarquee();
   }
   void StopMarquee() override {
-    if (Note("marquee", "marquee off")) root_.StopMarquee();
+    if (Note("marquee", "marquee off")) root_->StopMarquee();
   }
   void ExamInit(engine::Node* panel) override {
-    if (Note("exam", "exam init")) root_.ExamInit(panel);
+    if (Note("exam", "exam init")) root_->ExamInit(panel);
   }
   void ExamShow(engine::Node* panel) override {
-    if (Note("exam", "exam show")) root_.ExamShow(panel);
+    if (Note("exam", "exam show")) root_->ExamShow(panel);
   }
-  int GetDiffer(int level) override { return Note("differ", "differ") ? root_.GetDiffer(level) : differ; }
+  int GetDiffer(int level) override { return Note("differ", "differ") ? root_->GetDiffer(level) : differ; }
   engine::Node* GetEffect(const std::string& name) override {
-    return Note("effect", "effect " + name) ? root_.GetEffect(name) : nullptr;
+    return Note("effect", "effect " + name) ? root_->GetEffect(name) : nullptr;
   }
   void ShowRewardVideo(const std::string& key, std::function<void()> done) override {
     if (Note("video", "video " + key))
-      root_.ShowRewardVideo(key, std::move(done));
+      root_->ShowRewardVideo(key, std::move(done));
     else if (videoReady && done)
       done();
   }
   void UpdateBoosterAmount(int amount) override {
-    if (Note("booster", "booster " + std::to_string(amount))) root_.UpdateBoosterAmount(amount);
+    if (Note("booster", "booster " + std::to_string(amount))) root_->UpdateBoosterAmount(amount);
   }
   void OpenUpgrade() override {
-    if (Note("upgrade", "upgrade open")) root_.OpenUpgrade();
+    if (Note("upgrade", "upgrade open")) root_->OpenUpgrade();
   }
   void CloseFillGameScene() override {
-    if (Note("scene", "scene closeFillGame")) root_.CloseFillGameScene();
+    if (Note("scene", "scene closeFillGame")) root_->CloseFillGameScene();
   }
   void OpenExamGameScene() override {
-    if (Note("scene", "scene openExam")) root_.OpenExamGameScene();
+    if (Note("scene", "scene openExam")) root_->OpenExamGameScene();
   }
   void CloseExamGameScene() override {
-    if (Note("scene", "scene closeExam")) root_.CloseExamGameScene();
+    if (Note("scene", "scene closeExam")) root_->CloseExamGameScene();
   }
   void InitAd(std::shared_ptr<KorvexGames::Config::IdiomConfig> c) override {
     if (Note("initAd", "initAd " + (c && !c->adConfigs.empty() ? c->adConfigs[0].adID : std::string())))
-      root_.InitAd(std::move(c));
+      root_->InitAd(std::move(c));
   }
   void InitRedPacket(std::shared_ptr<KorvexGames::Config::IdiomConfig> c) override {
-    if (Note("initRedPacket", "initRedPacket")) root_.InitRedPacket(std::move(c));
+    if (Note("initRedPacket", "initRedPacket")) root_->InitRedPacket(std::move(c));
   }
   void InitDataTracking(const KorvexGames::BuildTools::Config::AppConfig& app) override {
-    if (Note("initDataTracking", "initDataTracking")) root_.InitDataTracking(app);
+    if (Note("initDataTracking", "initDataTracking")) root_->InitDataTracking(app);
   }
-  float RedPacketBalance() override { return held.count("balance") ? balance : root_.RedPacketBalance(); }
+  float RedPacketBalance() override { return held.count("balance") ? balance : root_->RedPacketBalance(); }
 
   size_t windowIdioms = 0;
 
@@ -204,7 +206,7 @@ class NeedsRecorder final : public GameNeeds,
     calls.push_back(std::move(line));
     return held.count(kind) == 0;
   }
-  app::GameRoot& root_;
+  app::GameRoot* root_ = nullptr;
 };
 
 class GameWorld : public ::testing::Test {
@@ -232,15 +234,14 @@ class GameWorld : public ::testing::Test {
     world = &root->engine();
     // As the program does: the writes of a frame reach the file at its end.
     world->AddEndOfFrameHook([this] { store.Commit(); });
-    recorder = std::make_unique<NeedsRecorder>(*root);
-    Provide(*recorder);
+    recorder.Attach(*root);
+    Provide(recorder);
   }
 
   void TearDown() override {
     while (!provisions_.empty()) provisions_.pop_back();  // the last made goes first
     root.reset();
     world = nullptr;
-    recorder.reset();
     ResetRun();
     GameplayConstants::Reset();
     engine::Clock::Get().UseSystem();
@@ -352,7 +353,7 @@ class GameWorld : public ::testing::Test {
   engine::KeyValueStore store;
   std::unique_ptr<app::GameRoot> root;
   engine::Engine* world = nullptr;
-  std::unique_ptr<NeedsRecorder> recorder;
+  NeedsRecorder recorder;
 
  private:
   fs::path previousRoot_;
