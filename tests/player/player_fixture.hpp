@@ -30,7 +30,7 @@ inline const engine::LocalDateTime kStart(2026, 3, 14, 9, 0, 0);
 
 class PlayerFixture : public test_support::GameWorld {
  protected:
-  engine::LocalDateTime Start() const override { return kStart; }
+  engine::LocalDateTime StartTime() const override { return kStart; }
   void SetUp() override {
     GameWorld::SetUp();
     engine = world;

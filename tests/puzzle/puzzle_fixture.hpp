@@ -74,9 +74,9 @@ class PuzzleFixture : public test_support::GameWorld {
     fs::copy(source / "tests/fixtures/puzzle", root_, fs::copy_options::recursive);
     return root_;
   }
+  void ProvideTestParts() override { Provide<PuzzleNeeds>(stage); }
   void SetUp() override {
     GameWorld::SetUp();
-    Provide<PuzzleNeeds>(stage);
     // The run's sound, music and effect templates are not in this folder: the puzzle does without them.
     engine::Log::ClearHistory();
   }

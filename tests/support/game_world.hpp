@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,6 +73,8 @@ class NeedsRecorder final : public GameNeeds,
   std::vector<std::string> calls;
   // Calls (by their first word, "startManagers") written down but not passed on.
   std::set<std::string> held;
+  // Lists of a test that receive the argument of each call of a kind ("tips" -> the toast texts).
+  std::map<std::string, std::vector<std::string>*> sinks;
   // The answers of held calls that answer: GetDiffer, the rewarded video (runs the callback when true),
   // the red-packet balance.
   int differ = -1;
@@ -201,8 +204,10 @@ class NeedsRecorder final : public GameNeeds,
   size_t windowIdioms = 0;
 
  private:
-  // Writes the call down; true when it goes on to the root.
+  // Writes the call down (its argument also into the kind's sink, if any); true when it goes on to the root.
   bool Note(const std::string& kind, std::string line) {
+    if (auto sink = sinks.find(kind); sink != sinks.end() && sink->second)
+      sink->second->push_back(line.size() > kind.size() ? line.substr(kind.size() + 1) : std::string());
     calls.push_back(std::move(line));
     return held.count(kind) == 0;
   }
@@ -227,15 +232,16 @@ class GameWorld : public ::testing::Test {
     engine::TemplateLoader::ClearCache();
     ASSERT_TRUE(store.Open(dir / "save/prefs.db"));
     engine::KeyValueStore::SetDefault(&store);
-    engine::Clock::Get().SetFixed(Start());
+    engine::Clock::Get().SetFixed(StartTime());
     GameplayConstants::Reset();
-    ResetRun();
-    root = std::make_unique<app::GameRoot>();
-    world = &root->engine();
-    // As the program does: the writes of a frame reach the file at its end.
-    world->AddEndOfFrameHook([this] { store.Commit(); });
-    recorder.Attach(*root);
-    Provide(recorder);
+    Assemble();
+  }
+
+  // A new run of the game over the same store: the old one goes, the single instances are forgotten.
+  void Reassemble() {
+    while (!provisions_.empty()) provisions_.pop_back();
+    root.reset();
+    Assemble();
   }
 
   void TearDown() override {
@@ -255,10 +261,13 @@ class GameWorld : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
+  // The parts a fixture puts in front of the recorder (Provide), after each assembly.
+  virtual void ProvideTestParts() {}
+
   // The resource root of the test, made under `dir`; by default the build's resources.
   virtual fs::path MakeResources() { return fs::path(IDIOM_BINARY_DIR) / "resources"; }
   // The local time the clock is fixed at.
-  virtual engine::LocalDateTime Start() const { return engine::LocalDateTime(2026, 3, 14, 9, 0, 0); }
+  virtual engine::LocalDateTime StartTime() const { return engine::LocalDateTime(2026, 3, 14, 9, 0, 0); }
 
   // A resource folder under `dir`: the shipped folders named (linked from the source tree, or from the
   // build's resources for what the build writes) with the fixture dictionary and levels
@@ -274,6 +283,17 @@ class GameWorld : public ::testing::Test {
           res / folder);
     fs::copy(source / "tests/fixtures/puzzle", res, fs::copy_options::recursive);
     return res;
+  }
+
+  void Assemble() {
+    ResetRun();
+    root = std::make_unique<app::GameRoot>();
+    world = &root->engine();
+    // As the program does: the writes of a frame reach the file at its end.
+    world->AddEndOfFrameHook([this] { store.Commit(); });
+    recorder.Attach(*root);
+    Provide(recorder);
+    ProvideTestParts();
   }
 
   // The single instances that outlive an engine: the configuration, the translations, the bridge.
