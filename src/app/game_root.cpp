@@ -29,6 +29,7 @@
 #include "windows/shop_classes.hpp"
 #include "windows/sound_manager.hpp"
 #include "windows/ui_manager.hpp"
+#include "windows/upgrade_entry.hpp"
 #include "windows/window_type.hpp"
 
 namespace app {
@@ -252,6 +253,8 @@ void GameRoot::UpdateBoosterAmount(int) {
 void GameRoot::OpenUpgrade() {
   if (MainScene::Instance)
     MainScene::Instance->OpenUpgrade();
+  else if (UpgradeEntry::Instance)
+    UpgradeEntry::Instance->OpenUpgrade();
   else
     engine::Log::Warning("[Game] no main screen: the claim-promotion button is not shown");
 }

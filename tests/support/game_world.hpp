@@ -37,6 +37,8 @@
 #include "config/game_config_manager.hpp"
 #include "config/idiom_config.hpp"
 #include "config/lang.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/null_audio_backend.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -73,6 +75,8 @@ class NeedsRecorder final : public GameNeeds,
   std::vector<std::string> calls;
   // Calls (by their first word, "startManagers") written down but not passed on.
   std::set<std::string> held;
+  // Calls passed on (or held) without being written down.
+  std::set<std::string> unwritten;
   // Lists of a test that receive the argument of each call of a kind ("tips" -> the toast texts).
   std::map<std::string, std::vector<std::string>*> sinks;
   // The answers of held calls that answer: GetDiffer, the rewarded video (runs the callback when true),
@@ -80,6 +84,8 @@ class NeedsRecorder final : public GameNeeds,
   int differ = -1;
   bool videoReady = false;
   float balance = 0.f;
+  // What a held start-up does instead (a test's own tables, say).
+  std::function<void()> onStartManagers;
 
   int Count(std::string_view call) const {
     int n = 0;
@@ -109,7 +115,10 @@ class NeedsRecorder final : public GameNeeds,
     return Note("effect", "effect " + name + under) ? root_->PlaceEffect(name, parent) : nullptr;
   }
   void StartManagers() override {
-    if (Note("startManagers", "startManagers")) root_->StartManagers();
+    if (Note("startManagers", "startManagers"))
+      root_->StartManagers();
+    else if (onStartManagers)
+      onStartManagers();
   }
   void ShowHit() override {
     if (Note("hit", "hit")) root_->ShowHit();
@@ -208,7 +217,7 @@ class NeedsRecorder final : public GameNeeds,
   bool Note(const std::string& kind, std::string line) {
     if (auto sink = sinks.find(kind); sink != sinks.end() && sink->second)
       sink->second->push_back(line.size() > kind.size() ? line.substr(kind.size() + 1) : std::string());
-    calls.push_back(std::move(line));
+    if (!unwritten.count(kind)) calls.push_back(std::move(line));
     return held.count(kind) == 0;
   }
   app::GameRoot* root_ = nullptr;
@@ -234,6 +243,9 @@ class GameWorld : public ::testing::Test {
     engine::KeyValueStore::SetDefault(&store);
     engine::Clock::Get().SetFixed(StartTime());
     GameplayConstants::Reset();
+    // The null audio backend: sounds and music play silently and can be counted.
+    engine::Audio::Init(std::make_unique<engine::NullAudioBackend>("tests"));
+    null = dynamic_cast<engine::NullAudioBackend*>(&engine::Audio::backend());
     Assemble();
   }
 
@@ -248,6 +260,8 @@ class GameWorld : public ::testing::Test {
     while (!provisions_.empty()) provisions_.pop_back();  // the last made goes first
     root.reset();
     world = nullptr;
+    engine::Audio::Shutdown();
+    null = nullptr;
     ResetRun();
     GameplayConstants::Reset();
     engine::Clock::Get().UseSystem();
@@ -373,6 +387,7 @@ class GameWorld : public ::testing::Test {
   engine::KeyValueStore store;
   std::unique_ptr<app::GameRoot> root;
   engine::Engine* world = nullptr;
+  engine::NullAudioBackend* null = nullptr;
   NeedsRecorder recorder;
 
  private:
