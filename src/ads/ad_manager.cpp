@@ -70,9 +70,11 @@ void AdManager::preloadAd() {
 }
 
 void AdManager::preloadInterstitialAd() {
+  ++interstitialPreloadLoops;
   StartCoroutine(PreloadInterstitialLoop());
 }
 void AdManager::preloadRewardAd() {
+  ++rewardPreloadLoops;
   StartCoroutine(PreloadRewardLoop());
 }
 
@@ -175,7 +177,7 @@ bool AdManager::canShowRewardAd(bool trackingEvent) {
   isLastRewardCanShow = r;
   if (trackingEvent)
     GameNeeds::Get().TrackEvent("CanShowReward",
-                          {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(rewardShowCount)}});
+                                {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(rewardShowCount)}});
   return r;
 }
 
@@ -188,8 +190,8 @@ bool AdManager::canShowInterstitialAd() {
   const bool r = adAdapterInstance->canShowInterstitialAd();
   interstitialShowCount = r == isLastInterstitialCanShow ? interstitialShowCount + 1 : 1;
   isLastInterstitialCanShow = r;
-  GameNeeds::Get().TrackEvent("CanShowInterstitial",
-                        {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(interstitialShowCount)}});
+  GameNeeds::Get().TrackEvent("CanShowInterstitial", {{"canShow", TrueFalse(r)},
+                                                      {"numCount", std::to_string(interstitialShowCount)}});
   return r;
 }
 
@@ -223,10 +225,6 @@ void AdManager::showNative(engine::Node* rect, int bound, int style, const std::
   const float scale = canvas->scaleFactor();
   const engine::Vec2 size = rect->size();
   NativePlacement p = PlaceNative(screenPos.x, screenPos.y, size.x * scale, size.y * scale, sw, sh);
-  engine::Log::Info(">>>>>top" + std::to_string(p.top) + ">>>>>left" + std::to_string(p.left) + ">>>>>width" +
-                    std::to_string(p.width) + ">>>>>height" + std::to_string(p.height) + "\n>>>>>screenPos(" +
-                    std::to_string(screenPos.x) + ", " + std::to_string(screenPos.y) + ", " +
-                    std::to_string(screenPos.z) + ")");
   if (adAdapterInstance)
     adAdapterInstance->showNative(static_cast<float>(p.left + bound), static_cast<float>(p.top + bound),
                                   static_cast<float>(p.width - bound), static_cast<float>(p.height - bound),
