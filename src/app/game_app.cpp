@@ -82,7 +82,6 @@ bool DisplayAvailable() {
 
 void RegisterAllClasses() {
   auto& registry = engine::ClassRegistry::Get();
-  engine::RegisterEngineCoreClasses(registry);
   engine::RegisterEngineRenderClasses(registry);
   engine::RegisterEngineUiClasses(registry);
   engine::RegisterEngineAudioClasses(registry);

@@ -2,6 +2,7 @@
 // A fresh game for each test, from the shared test world: the shipped screens and art with the fixture
 // dictionary and levels, the clock fixed, the game assembled as the program does. Nothing is drawn
 // unless a test asks.
+#include "app/scenes.hpp"
 #include "support/game_world.hpp"
 
 namespace flow_test {

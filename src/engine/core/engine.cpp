@@ -113,7 +113,6 @@ void Engine::RunComponents(int phase) {
     }
   }
   std::vector<Tracked<Component>> list;
-  list.reserve(snapshot_.capacity());
   for (Node* root : roots()) CollectUpdatable(root, list);
   for (auto& t : list) {
     Component* c = t.get();

@@ -175,7 +175,6 @@ class Engine {
   std::vector<Node*> destroyNodes_;
   std::vector<Component*> destroyComponents_;
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> snapshot_;
 };
 
 // Game-time shortcuts over the current engine (zero when there is none).
