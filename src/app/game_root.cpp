@@ -67,6 +67,8 @@ GameRoot::GameRoot(RunParts parts) : parts_(std::move(parts)) {
   RegisterScenes(*engine_);
   // Sound effects, music and the effect pool live for the whole run.
   StartShopServices(engine_->persistentRoot());
+  // The key-value store's "cannot save" notice (a full disk) is to reach the player through ShowTips;
+  // it is connected here once the store reports it.
 }
 
 GameRoot::~GameRoot() {
