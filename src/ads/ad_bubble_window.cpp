@@ -106,7 +106,7 @@ void AdBubbleWindow::Grant(int n) {
       return;
     }
     GameNeeds::Get().ShowTips(main->livesSystem->AddLife(n) ? "体力+" + std::to_string(n)
-                                                      : std::string("体力已满"));
+                                                            : std::string("体力已满"));
   } else {
     if (!main || !main->coinsSystem) {
       engine::Log::Warning("AdBubbleWindow: no ingots to add to");
