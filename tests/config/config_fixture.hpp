@@ -70,15 +70,8 @@ class ConfigFixture : public test_support::GameWorld {
     GameWorld::TearDown();
   }
 
-  static void ResetConfiguration() {
-    Manager::ResetInstance();
-    KorvexGames::Config::GameConfigHelper::Reset();
-    KorvexGames::BuildTools::Config::AppConfig::ResetInstance();
-    KorvexGames::i18n::Lang::ResetInstance();
-    KorvexGames::i18n::LangText::defaultFont.reset();
-    GameConfigManager::ResetInstance();
-    GameConfigManager::ResetOverride();
-  }
+  // The configuration of a new run (the single instances forgotten), as the world does between tests.
+  static void ResetConfiguration() { ResetRun(); }
 
   // A temporary resource folder holding only what the test writes.
   void UseTemporaryResources() {

@@ -104,10 +104,6 @@ class ExamFixture : public test_support::GameWorld {
     game_ = root.get();
     Provide<ExamNeeds>(stage);
   }
-  void TearDown() override {
-    Main::instance = nullptr;
-    GameWorld::TearDown();
-  }
 
   // The main scene with the exam screen; `open` also runs the screen's set-up and its first Show, as
   // the scene manager does when the player enters the exam.

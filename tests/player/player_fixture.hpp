@@ -36,13 +36,8 @@ class PlayerFixture : public test_support::GameWorld {
     engine = world;
     // What the player state asks of the rest of the game is written down, not done.
     recorder.held = {"track", "levelPass", "window", "tips", "commentPrompt", "startManagers"};
-    Main::instance = nullptr;
     engine::Log::SetHistoryLimit(2000);
     engine::Log::ClearHistory();
-  }
-  void TearDown() override {
-    Main::instance = nullptr;
-    GameWorld::TearDown();
   }
 
   // The main node, put into the running scene (Awake runs at once, Start with the first frame).

@@ -37,6 +37,7 @@
 #include "config/game_config_manager.hpp"
 #include "config/idiom_config.hpp"
 #include "config/lang.hpp"
+#include "config/lang_text.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/null_audio_backend.hpp"
 #include "engine/core/engine.hpp"
@@ -49,6 +50,7 @@
 #include "engine/resources/template.hpp"
 #include "engine/store/kv_store.hpp"
 #include "player/gameplay_constants.hpp"
+#include "player/main.hpp"
 #include "puzzle/game_end_window_data.hpp"
 #include "util/android_bridge.hpp"
 #include "util/service.hpp"
@@ -321,7 +323,9 @@ class GameWorld : public ::testing::Test {
     KorvexGames::Config::GameConfigHelper::Reset();
     KorvexGames::BuildTools::Config::AppConfig::ResetInstance();
     KorvexGames::i18n::Lang::ResetInstance();
+    KorvexGames::i18n::LangText::defaultFont.reset();
     AndroidBridge::Get().Reset();
+    Main::instance = nullptr;
   }
 
   // A provider of some needs for the rest of the test (over the recorder and the root).

@@ -45,11 +45,6 @@ class ShopFixture : public UiFixture {
     recorder.unwritten = {"startManagers"};
   }
 
-  void TearDown() override {
-    Main::instance = nullptr;
-    UiFixture::TearDown();
-  }
-
   // The player's main node in the scene, as the game has it.
   void StartPlayer() {
     auto root = std::make_unique<engine::Node>("Main");
