@@ -26,15 +26,7 @@ void ADBubbleManager::ReadMarkers(ADBubbleManager& self, const engine::PropertyR
 
 void ADBubbleManager::Awake() {
   Instance = this;
-  for (size_t i = 0; i < 4; ++i) {
-    engine::Node* marker = node()->Find(possPaths[i]);
-    if (!marker) {
-      engine::Log::Error("load error: ADBubbleManager at '" + node()->Path() + "' has no marker '" +
-                         possPaths[i] + "'");
-      continue;
-    }
-    poss[i] = marker->localPosition();
-  }
+  ReadMarkers();
   engine::Node* bubble = node()->Find(adBubblePath);
   adBubble = bubble ? bubble->GetComponent<ADBubble>() : nullptr;
   if (!adBubble)
@@ -44,11 +36,26 @@ void ADBubbleManager::Awake() {
     adBubble->node()->SetActive(false);
 }
 
+void ADBubbleManager::ReadMarkers() {
+  for (size_t i = 0; i < 4; ++i) {
+    engine::Node* marker = node()->Find(possPaths[i]);
+    if (!marker) {
+      engine::Log::Error("load error: ADBubbleManager at '" + node()->Path() + "' has no marker '" +
+                         possPaths[i] + "'");
+      continue;
+    }
+    poss[i] = marker->localPosition();
+  }
+}
+
 void ADBubbleManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
 void ADBubbleManager::Init() {
+  // Start-up runs while the play screen is still hidden, before this component has awoken: the box
+  // comes from the markers themselves.
+  ReadMarkers();
   xmin = poss[0].x;
   xmax = poss[2].x;
   ymin = poss[1].y;

@@ -29,10 +29,12 @@ class ADBubbleManager : public engine::ComponentT<ADBubbleManager> {
   void OnDestroy() override;
   void Update() override;
 
+  // The drift box from the four markers; callable before Awake (the play screen starts hidden).
   void Init();
   void ShowBubble();
   void HideBubble();
   void ChooseDirection();
+  void ReadMarkers();
 
   std::array<std::string, 4> possPaths{"PosLeft", "PosBottom", "PosRight", "PosTop"};
   std::string adBubblePath = "ADBubble";

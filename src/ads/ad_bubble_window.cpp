@@ -13,7 +13,7 @@
 #include "engine/resources/json_source.hpp"
 #include "engine/ui/button.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
 #include "util/text_format.hpp"
@@ -103,15 +103,15 @@ void AdBubbleWindow::Grant(int n) {
       engine::Log::Warning("AdBubbleWindow: no lives to add to");
       return;
     }
-    GameHooks::ShowTips(main->livesSystem->AddLife(n) ? "体力+" + std::to_string(n)
-                                                      : std::string("体力已满"));
+    GameNeeds::Get().ShowTips(main->livesSystem->AddLife(n) ? "体力+" + std::to_string(n)
+                                                            : std::string("体力已满"));
   } else {
     if (!main || !main->coinsSystem) {
       engine::Log::Warning("AdBubbleWindow: no ingots to add to");
       return;
     }
     main->coinsSystem->BuyCoins(n);
-    GameHooks::ShowTips("元宝+" + std::to_string(n));
+    GameNeeds::Get().ShowTips("元宝+" + std::to_string(n));
   }
 }
 

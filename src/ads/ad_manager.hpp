@@ -80,6 +80,10 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   std::optional<AdConfig> firstAdConfig;
   std::function<void(const std::string&)> preSplashAction;
 
+  // The preload loops started so far, per kind (one each per InitAd).
+  int interstitialPreloadLoops = 0;
+  int rewardPreloadLoops = 0;
+
   // The composite the manager owns (null before InitAd).
   CompositeAdAdapter* composite() const { return composite_.get(); }
 

@@ -11,7 +11,7 @@
 #include "ads/ads_classes.hpp"
 #include "app/canvas_overlay.hpp"
 #include "app/engine_test_scene.hpp"
-#include "app/game_assembly.hpp"
+#include "app/game_root.hpp"
 #include "app/rating_prompt.hpp"
 #include "app/save_notice.hpp"
 #include "app/scenes.hpp"
@@ -83,7 +83,6 @@ bool DisplayAvailable() {
 
 void RegisterAllClasses() {
   auto& registry = engine::ClassRegistry::Get();
-  engine::RegisterEngineCoreClasses(registry);
   engine::RegisterEngineRenderClasses(registry);
   engine::RegisterEngineUiClasses(registry);
   engine::RegisterEngineAudioClasses(registry);
@@ -258,18 +257,15 @@ int Run(const Options& options) {
   std::unique_ptr<OnlineBackend> online = OnlineBackend::Start(options.backend, dataDir);
   GameConfigManager::configURLOverride = online->configUrl();
 
-  RegisterAllClasses();
-  InstallGameHooks();
   engine::Audio::Init(!options.headless);
   int status = 0;
   {
-    engine::Engine engine;
+    GameRoot root;
+    engine::Engine& engine = root.engine();
     engine.AddEndOfFrameHook([&store, &saveNotice] {
       store.Commit();
       saveNotice.Show();
     });
-    RegisterScenes(engine);
-    StartGameServices(engine);
     if (options.fps) FpsDisplay::Create(CanvasOverlay(engine));
     int ratingListener = RatingPrompt::Install(engine);
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;

@@ -183,8 +183,6 @@ class ConfigManager {
       GameConfigHelper::SetRemoteConfig(config);
       co_return;
     }
-    engine::Log::Info("Start Load Remote Config!");
-    engine::Log::Info("Remote Config Loaded!");
     GameConfigHelper::SetRemoteConfig(config);
   }
 

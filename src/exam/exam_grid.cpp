@@ -9,7 +9,7 @@
 #include "engine/resources/json_record.hpp"
 #include "engine/resources/require_child.hpp"
 #include "engine/tween/dotween.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 namespace {}  // namespace
 
@@ -81,7 +81,7 @@ void ExamGrid::Rest() {
 }
 
 void ExamGrid::SuccessAnimation() {
-  PuzzleHooks::PlaySound("ture");
+  PuzzleNeeds::Get().PlaySound("ture");
   pulse_.Kill();
   pulse_ = engine::DOScale(node(), kPulseScale, kPulseDuration)
                .SetEase(engine::Ease::Linear)

@@ -6,7 +6,7 @@
 #include "engine/resources/require_child.hpp"
 #include "engine/tween/dotween.hpp"
 #include "engine/ui/button.hpp"
-#include "flow/flow_hooks.hpp"
+#include "flow/flow_needs.hpp"
 #include "flow/scenes_manager.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
@@ -50,7 +50,7 @@ void GameScene::Init() {
 void GameScene::StartFillingGame() {
   if (GameplayConstants::nextLevel) {
     GameplayConstants::nextLevel = false;
-    FlowHooks::ShowBubble();
+    FlowNeeds::Get().ShowBubble();
   }
   const int level = Main::instance ? Main::instance->reallevelId : 1;
   if (Level) Level->SetText(Format("第{0}关", level));

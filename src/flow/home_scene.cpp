@@ -8,7 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 
 void HomeScene::Awake() {
   if (auto* world = engine::Engine::Current()) world->targetFrameRate = 60;
@@ -42,7 +42,7 @@ engine::Task HomeScene::BeginLoad() {
 
 void HomeScene::PerformTransition() {
   if (!PrivacyPolicy || !PrivacyPolicy->isOn()) {
-    GameHooks::ShowTips(kConsentText);
+    GameNeeds::Get().ShowTips(kConsentText);
     return;
   }
   if (loading_) return;

@@ -17,7 +17,7 @@
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 FillManager* FillManager::Instance = nullptr;
 
@@ -90,7 +90,7 @@ void FillManager::CreatWaitSelected(std::vector<int> blankIds) {
   // Whatever still runs for the previous level (pulses, coins, the end) ends with it.
   StopAllCoroutines();
   SetLayoutEnabled(true);
-  PuzzleHooks::GoldRestData();
+  PuzzleNeeds::Get().GoldRestData();
   curSelectedGrids = nullptr;
   // The first buttons of the pool are taken again below: they may stay shown.
   for (size_t i = 0; i < fillNodes.size(); ++i) fillNodes[i]->Rest(i >= blankIds.size());
@@ -188,7 +188,7 @@ void FillManager::OnFillHandler(FillGrid* candidate) {
                           candidate->id);
     return;
   }
-  if (engine::Random::Range(0, 2) == 1) PuzzleHooks::CheckRedPacket();
+  if (engine::Random::Range(0, 2) == 1) PuzzleNeeds::Get().CheckRedPacket();
   ShowFillGrid(candidate->id, false);
   cell->SetFill(candidate->id, candidate->wordChar);
   if (cell->AttemptFill()) {
@@ -251,7 +251,7 @@ engine::Task FillManager::SuccessSequence(std::vector<Grid*> cells) {
   for (size_t i = 0; i < cells.size(); ++i) {
     co_await engine::WaitForSeconds{kSuccessStepSeconds};
     cells[i]->SuccessAnimation();
-    if (i + 1 == cells.size()) PuzzleHooks::GoldMoveHandler(cells[i]);
+    if (i + 1 == cells.size()) PuzzleNeeds::Get().GoldMoveHandler(cells[i]);
   }
 }
 
@@ -266,11 +266,11 @@ engine::Task FillManager::GameOver() {
   if (gameOver) co_return;
   gameOver = true;
   std::weak_ptr<void> life = LifeToken();
-  PuzzleHooks::CheckRedPacketNew([this, life] {
+  PuzzleNeeds::Get().CheckRedPacketNew([this, life] {
     if (life.expired()) return;
     gameEndWindowData.idioms =
         IdiomManager::Instance ? IdiomManager::Instance->GetWords() : std::vector<Idiom>{};
-    PuzzleHooks::ShowGameEndWindow(gameEndWindowData);
+    PuzzleNeeds::Get().ShowGameEndWindow(gameEndWindowData);
   });
 }
 

@@ -11,7 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/idiom.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 namespace {
 
@@ -120,7 +120,7 @@ void Grid::SetState(GridState next, bool click) {
       break;
     case GridState::Fail:
       showBack(true);
-      PuzzleHooks::PlaySound("false");
+      PuzzleNeeds::Get().PlaySound("false");
       FailAnimation();
       break;
     case GridState::WaitInspection:
@@ -185,7 +185,7 @@ void Grid::FailAnimation() {
 }
 
 void Grid::SuccessAnimation() {
-  PuzzleHooks::PlaySound("ture");
+  PuzzleNeeds::Get().PlaySound("ture");
   if (successTween.IsPlaying()) return;
   successTween = engine::DOScale(node(), kPulseScale, kPulseDuration)
                      .SetEase(engine::Ease::Linear)

@@ -67,6 +67,4 @@ std::string ClassRegistry::NameOf(const Component& component) const {
   return typeid(component).name();
 }
 
-void RegisterEngineCoreClasses(ClassRegistry&) {}
-
 }  // namespace engine

@@ -63,7 +63,4 @@ class ClassRegistry {
   std::vector<ClassInfo> classes_;
 };
 
-// The engine's own classes.
-void RegisterEngineCoreClasses(ClassRegistry& registry);
-
 }  // namespace engine
