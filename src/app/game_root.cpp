@@ -6,9 +6,12 @@
 #include "ads/ad_manager.hpp"
 #include "ads/between_level_ad.hpp"
 #include "ads/puzzle_ad_manager.hpp"
+#include "ads/reenter_ad.hpp"
 #include "app/game_app.hpp"
 #include "app/null_services.hpp"
 #include "app/scenes.hpp"
+#include "config/config_manager.hpp"
+#include "config/game_config_helper.hpp"
 #include "config/game_config_manager.hpp"
 #include "config/idiom_config.hpp"
 #include "engine/core/engine.hpp"
@@ -73,6 +76,14 @@ GameRoot::GameRoot(RunParts parts) : parts_(std::move(parts)) {
 
 GameRoot::~GameRoot() {
   engine_.reset();
+  // The managers that live beside the engine belong to this run too: a next run in the same process
+  // (a test, a restart) starts them afresh instead of calling back into this run's freed objects.
+  KorvexGames::ad::AdManager::ResetInstance();
+  KorvexGames::ad::ReenterAd::ResetInstance();
+  PuzzleADManager::ResetInstance();
+  GameConfigManager::ResetInstance();
+  KorvexGames::Config::ConfigManager<KorvexGames::Config::IdiomConfig>::ResetInstance();
+  KorvexGames::Config::GameConfigHelper::Reset();
 }
 
 // ---- start-up

@@ -96,7 +96,7 @@ void ExamScene::StartExamHandler() {
     engine::Log::Error(
         "ExamScene: no exam question can be asked (none names an idiom of the dictionary); "
         "the exam does not start");
-    GameHooks::ShowTips(kNoQuestionTips);
+    GameNeeds::Get().ShowTips(kNoQuestionTips);
     return;
   }
   if (main->examCount == GameplayConstants::ExamCount) DailyReset::StoreNow(kExamFirstTimeKey);

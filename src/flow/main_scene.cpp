@@ -124,7 +124,7 @@ void MainScene::StartFillGameHandler() {
       noDictionaryLogged_ = true;
       engine::Log::Error("MainScene: the idiom dictionary is missing or unreadable; levels are not opened");
     }
-    GameHooks::ShowTips(kNoDictionaryText);
+    GameNeeds::Get().ShowTips(kNoDictionaryText);
     return;
   }
   if (!Main::instance || !Main::instance->LevelLives()) {

@@ -76,14 +76,15 @@ expect-text Canvas/Windows/GameEndWindow/WindowContent/Title/Level 第1关
 TEST_F(OnlineBackendRun, ByDefaultTheGameRunsItsBackendAndTakesItsConfigurationFromIt) {
   ASSERT_EQ(Play({}, "tap Canvas/PrivacyPolicy\ntap Canvas/Play\nwait 4\n"), 0);
   EXPECT_TRUE(engine::Log::HistoryContains("backend: embedded server on 127.0.0.1:"));
-  EXPECT_TRUE(engine::Log::HistoryContains("Remote Config Loaded!"));
+  EXPECT_TRUE(engine::Log::HistoryContains("config url:http://127.0.0.1:"));
+  EXPECT_TRUE(engine::Log::HistoryContains("Config Loaded!"));
+  EXPECT_FALSE(engine::Log::HistoryContains("use local gameconfig!")) << "the server's copy was taken";
   EXPECT_TRUE(fs::exists(work_ / "save" / "idiom-ladder-server.db"));
 }
 
 TEST_F(OnlineBackendRun, AServerThatRefusesConnectionsLeavesALevelPlayable) {
   const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort());
   ASSERT_EQ(Play({refused, false}, kLevelScript), 0) << "the level could not be played (see stderr)";
-  EXPECT_FALSE(engine::Log::HistoryContains("Remote Config Loaded!"));
   EXPECT_TRUE(engine::Log::HistoryContains("use local gameconfig!"));
 }
 

@@ -189,7 +189,8 @@ TEST_F(ConfigManagerTest, QuittingWithARequestPendingIsSafe) {
   server.Start();
   StartLoad(server.Template());
   ASSERT_TRUE(server.WaitForRequests(1));
-  world.reset();
+  root.reset();  // the engine goes with the run
+  world = nullptr;
   server.Release();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reply would be handed over now
   EXPECT_TRUE(events.empty());

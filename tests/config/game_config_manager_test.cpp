@@ -95,13 +95,10 @@ TEST_F(GameConfigManagerTest, ALoginPageInsteadOfTheConfigurationKeepsTheShipped
   server.Serve("<!DOCTYPE html><html><title>Wi-Fi</title><body>请先登录</body></html>");
   server.Start();
   GameConfigManager::configURLOverride = server.Template();
-  std::vector<std::string> calls;
-  GameConfigManager::initAd = [&](std::shared_ptr<IdiomConfig> c) {
-    calls.push_back("initAd " + c->adConfigs.at(0).adID);
-  };
+  recorder.held = {"initAd", "initRedPacket", "initDataTracking"};
   GameConfigManager::Instance()->Init();
   Run(0.5f);
-  EXPECT_EQ(calls, std::vector<std::string>{"initAd local"});
+  EXPECT_EQ(recorder.Count("initAd local"), 1);
   EXPECT_TRUE(GameplayConstants::isOpenExam) << "the exam button follows the shipped record";
   EXPECT_EQ(GameplayConstants::MaxLives, 24);
   EXPECT_FALSE(KorvexGames::Config::GameConfigHelper::IsRemoteConfigLoaded());

@@ -282,7 +282,7 @@ namespace {
 // Without a dictionary every level would be an empty board: the start button says so and neither
 // pays a life nor opens the level, whether the file is missing or cannot be read.
 TEST_F(LevelFlow, WithoutADictionaryNoLevelOpensAndNoLifeIsPaid) {
-  const fs::path dictionary = root_ / "res/idioms.json";
+  const fs::path dictionary = dir / "res/idioms.json";
   for (const char* broken : {"", "{ \"idioms\": [ not json"}) {
     SCOPED_TRACE(broken);
     engine::Log::ClearHistory();
