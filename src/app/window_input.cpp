@@ -74,14 +74,28 @@ void WindowInput::PollEvents() {
       case SDL_KEYDOWN:
         if (auto* field = engine::InputField::Focused(); field && field->composition().empty()) {
           switch (e.key.keysym.sym) {
-            case SDLK_BACKSPACE: field->Backspace(); break;
-            case SDLK_DELETE: field->Delete(); break;
-            case SDLK_LEFT: field->MoveCaret(-1); break;
-            case SDLK_RIGHT: field->MoveCaret(1); break;
-            case SDLK_HOME: field->SetCaretPosition(0); break;
-            case SDLK_END: field->SetCaretPosition(field->length()); break;
+            case SDLK_BACKSPACE:
+              field->Backspace();
+              break;
+            case SDLK_DELETE:
+              field->Delete();
+              break;
+            case SDLK_LEFT:
+              field->MoveCaret(-1);
+              break;
+            case SDLK_RIGHT:
+              field->MoveCaret(1);
+              break;
+            case SDLK_HOME:
+              field->SetCaretPosition(0);
+              break;
+            case SDLK_END:
+              field->SetCaretPosition(field->length());
+              break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: field->Submit(); break;
+            case SDLK_KP_ENTER:
+              field->Submit();
+              break;
             case SDLK_v:
               if ((e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
                 if (char* clip = SDL_GetClipboardText()) {
@@ -90,7 +104,8 @@ void WindowInput::PollEvents() {
                 }
               }
               break;
-            default: break;
+            default:
+              break;
           }
         }
         break;

@@ -119,10 +119,12 @@ void RedPacketManager::Awake() {
   recordDate = text("cashRecord/recordDate");
   recordCashNum = text("cashRecord/recordCashNum");
   // What the server or the player wrote is shown as it is, never read as mark-up.
-  for (engine::Text* t : {acountText, idText, recordID, recordDate, recordCashNum, cashNum, currRedNum, allRedNum})
+  for (engine::Text* t :
+       {acountText, idText, recordID, recordDate, recordCashNum, cashNum, currRedNum, allRedNum})
     if (t) t->SetRichText(false);
 
-  for (engine::Node* n : {fillInfo, SubInfo, cashTips, haveOne, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
+  for (engine::Node* n :
+       {fillInfo, SubInfo, cashTips, haveOne, mask, waitOpen, haveOpen, getAD, getCash, cashRecord})
     if (n) n->SetActive(false);
   if (waitOpenDesc) waitOpenDesc->SetText(kNormalPacketText);
   BuildShake();
@@ -166,16 +168,18 @@ void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPac
   }
   successRedPacketInterval = successInterval;
   failedRedPacketInterval = failedInterval;
-  // Until the login answers, queries wait the long interval too, so an offline game does not ask at
-  // every other tap.
+  // Until the login answers, queries wait the long interval, counted from now, so an offline game does
+  // not ask at every other tap.
   currRedPacketInterval = failedInterval;
+  LastCashADTime = engine::Clock::Get().Now();
   redPacketListener = listener;
   MainThreadDispatcher* dispatcher = MainThreadDispatcher::Instance();
   engine::Log::Info(std::string("MainThreadDispatcher: ") +
                     (dispatcher && dispatcher->node() ? dispatcher->node()->name() : std::string("none")));
   NetworkManager::Init();
   isInit = true;
-  AddListener(std::string(path::kCashTrigger), [this](std::string_view payload) { ReceiveSubResult(payload); });
+  AddListener(std::string(path::kCashTrigger),
+              [this](std::string_view payload) { ReceiveSubResult(payload); });
   url = redPacketUrl[engine::Random::Range(0, static_cast<int>(redPacketUrl.size()))];
   if (getCash) getCash->SetActive(true);
   SendLoginMsg();
@@ -215,7 +219,8 @@ void RedPacketManager::SetRedPos(float pos_x, float pos_y, float pos_z) {
 }
 
 std::string RedPacketManager::GetFakerPackName() {
-  if (fakerPackName.empty()) fakerPackName = realPackName.empty() ? engine::Platform::PackageId() : realPackName;
+  if (fakerPackName.empty())
+    fakerPackName = realPackName.empty() ? engine::Platform::PackageId() : realPackName;
   return fakerPackName;
 }
 
@@ -261,12 +266,14 @@ void RedPacketManager::SendCommand(std::string_view path, const std::string& jso
   Log("向服务器发送" + std::string(path));
   net::SendOptions options;
   options.personalData = purpose == Purpose::Withdrawal;
-  options.done = [life = LifeToken(), this, purpose, settled = std::move(settled)](const net::SendOutcome& o) {
+  options.done = [life = LifeToken(), this, purpose,
+                  settled = std::move(settled)](const net::SendOutcome& o) {
     if (life.expired()) return;
     if (o.kind == net::SendOutcome::Kind::Failure) NetworkFailed(purpose);
     if (settled) settled(o);
   };
-  NetworkManager::SendMessage(url + "/" + std::string(path), std::string(path), json, kTimeOut, std::move(options));
+  NetworkManager::SendMessage(url + "/" + std::string(path), std::string(path), json, kTimeOut,
+                              std::move(options));
 }
 
 void RedPacketManager::NetworkFailed(Purpose purpose) {
@@ -304,7 +311,9 @@ void RedPacketManager::Dispatch(const std::string& type, const std::string& payl
   // The login reply carries the device token and the withdrawal reply belongs to a person: neither
   // goes to the log.
   if (type != path::kLogin && type != path::kCashTrigger) Log("收到服务器消息" + payload);
-  auto unreadable = [&type] { engine::Log::Warningf("[RedPacketManager] a {} reply that is no JSON object was dropped", type); };
+  auto unreadable = [&type] {
+    engine::Log::Warningf("[RedPacketManager] a {} reply that is no JSON object was dropped", type);
+  };
   if (type == path::kLogin) {
     loginPending = false;
     auto reply = GCLogin::Parse(payload);
@@ -536,10 +545,9 @@ void RedPacketManager::OnSubInfoHandle() {
   request.realName = name;
   // The lock is this request's: its reply (read in ReceiveSubResult), its failure or an answer without
   // a reply releases it, and nothing else does.
-  SendCommand(path::kCashTrigger, request.ToJson(), Purpose::Withdrawal,
-              [this](const net::SendOutcome& o) {
-                if (!o.ok()) isHaveSub = false;
-              });
+  SendCommand(path::kCashTrigger, request.ToJson(), Purpose::Withdrawal, [this](const net::SendOutcome& o) {
+    if (!o.ok()) isHaveSub = false;
+  });
 }
 
 void RedPacketManager::ReceiveSubResult(std::string_view payload) {

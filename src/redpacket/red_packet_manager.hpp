@@ -96,7 +96,8 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
   void SetGetRedPacketTips(const std::string& desc);
   void SetRedPos(float pos_x, float pos_y, float pos_z);
 
-  // During play: asks the server for a packet, subject to the intervals; replays the reminder while one waits.
+  // During play: asks the server for a packet, subject to the intervals; replays the reminder while one
+  // waits.
   void CheckRedPacket();
   // At the end of a level: shows the waiting packet (true; `action` runs once when its panels close)
   // or returns false at once.

@@ -102,7 +102,8 @@ bool InputField::Append(std::string_view utf8, bool logInvalid) {
     if (characterLimit_ > 0 && length_ >= static_cast<size_t>(characterLimit_)) break;
     // Checked against what stands before the caret; an '@' once in the whole text.
     if (!IsValidCharacter(contentType_, std::string_view(text_).substr(0, at), c)) continue;
-    if (c == '@' && contentType_ == InputContentType::EmailAddress && text_.find('@') != std::string::npos) continue;
+    if (c == '@' && contentType_ == InputContentType::EmailAddress && text_.find('@') != std::string::npos)
+      continue;
     std::string encoded;
     utf8::append(static_cast<uint32_t>(c), std::back_inserter(encoded));
     text_.insert(at, encoded);
