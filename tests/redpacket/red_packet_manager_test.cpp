@@ -154,10 +154,11 @@ TEST_F(RedPacket, TheFormChecksItsFieldsInOrderThenWithdrawsAndShowsTheRecord) {
   Tap("fillInfo/SubmitButton");
   EXPECT_EQ(toasts, std::vector<std::string>{"请输入姓名"});
   // The input method shows 晓ming while 李 is already typed.
+  Run(2.1f);  // the toast has risen away
   Tap("fillInfo/nameInput");
   Field("nameInput")->InsertText("李");
   Field("nameInput")->SetComposition("晓ming");
-  Run(2.1f);  // the toast has risen away
+  Run(0.1f);
   EXPECT_EQ(TextOf("fillInfo/nameInput/Text"), "李晓ming");
   Save("5_form_composing");
   Field("nameInput")->InsertText("晓明");
@@ -236,6 +237,8 @@ TEST_F(RedPacket, ARefusalShowsTheServersTipAndFreesTheForm) {
   ASSERT_TRUE(StepUntil([&] { return !manager->isHaveSub; }));
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0], "提现申请处理中，请勿重复提交");
+  ASSERT_TRUE(toast && toast->tipsText);
+  EXPECT_FALSE(toast->tipsText->richText());  // the server's words are shown as they are
   EXPECT_FALSE(Shown("SubInfo"));
   EXPECT_EQ(TextOf("getCash/cashNum"), "36元");
   Run(0.5f);
