@@ -40,6 +40,7 @@
 #include "puzzle/content_check.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "redpacket/redpacket_classes.hpp"
 #include "tables/tables_classes.hpp"
 #include "windows/fps_display.hpp"
 #include "windows/rank_ui_classes.hpp"
@@ -98,6 +99,7 @@ void RegisterAllClasses() {
   RegisterAdsClasses(registry);
   RegisterExamClasses(registry);
   RegisterFlowClasses(registry);
+  korvex::RegisterRedPacketClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
 }

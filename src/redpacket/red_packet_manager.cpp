@@ -262,6 +262,10 @@ void RedPacketManager::SendCashRecord() {
 
 void RedPacketManager::SendCommand(std::string_view path, const std::string& json, Purpose purpose,
                                    std::function<void(const net::SendOutcome&)> settled) {
+  if (!isInit) {
+    engine::Log::Warningf("[RedPacketManager] {} before Init: not sent", path);
+    return;
+  }
   if (playerId == 0 && path != path::kLogin) SendLoginMsg();
   Log("向服务器发送" + std::string(path));
   net::SendOptions options;
