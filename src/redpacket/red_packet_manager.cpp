@@ -164,6 +164,7 @@ void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPac
   if (isInit) return;
   if (redPacketUrl.empty()) {
     engine::Log::Error("[RedPacketManager] no red-packet server address: the red packets stay off");
+    Hide();
     return;
   }
   successRedPacketInterval = successInterval;

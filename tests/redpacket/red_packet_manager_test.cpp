@@ -290,6 +290,19 @@ TEST_F(RedPacket, TheWithdrawalLockIsReleasedByItsOwnFailureNotByAnotherOne) {
   ASSERT_TRUE(StepUntil([&] { return server.Count("/cash/trigger/v2") == 2 && !manager->isHaveSub; }));
 }
 
+TEST_F(RedPacket, WithoutAServerAddressTheRedPacketsStayOff) {
+  Start();
+  manager->Show();
+  manager->Init({}, &listener, 50, 30);
+  EXPECT_FALSE(manager->isInitialized());
+  EXPECT_FALSE(Shown("getCash"));
+  EXPECT_FALSE(manager->CheckRedPacketNew([] {}));
+  manager->OpenRedPacket();
+  Run(0.1f);
+  EXPECT_TRUE(toasts.empty());
+  EXPECT_EQ(server.Count("/cash/v2"), 0);
+}
+
 TEST_F(RedPacket, WithTheServerDownQueriesGiveOneToastAndNothingStoredIsLost) {
   store.SetString("PlayerId", "4242");
   store.SetFloat("4242PlayerMoney", 7.f);
