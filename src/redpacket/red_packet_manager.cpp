@@ -159,14 +159,8 @@ void RedPacketManager::PauseShake() {
   shakePlaying_ = false;
 }
 
-void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
-                            float successInterval, float failedInterval) {
-  if (isInit) return;
-  if (redPacketUrl.empty()) {
-    engine::Log::Error("[RedPacketManager] no red-packet server address: the red packets stay off");
-    Hide();
-    return;
-  }
+bool RedPacketManager::InitCommon(RedPacketListener* listener, float successInterval, float failedInterval) {
+  if (isInit) return false;
   successRedPacketInterval = successInterval;
   failedRedPacketInterval = failedInterval;
   // Until the login answers, queries wait the long interval, counted from now, so an offline game does
@@ -181,9 +175,92 @@ void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPac
   isInit = true;
   AddListener(std::string(path::kCashTrigger),
               [this](std::string_view payload) { ReceiveSubResult(payload); });
+  return true;
+}
+
+void RedPacketManager::Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
+                            float successInterval, float failedInterval) {
+  if (isInit) return;
+  if (redPacketUrl.empty()) {
+    engine::Log::Error("[RedPacketManager] no red-packet server address: the red packets stay off");
+    Hide();
+    return;
+  }
+  InitCommon(listener, successInterval, failedInterval);
   url = redPacketUrl[engine::Random::Range(0, static_cast<int>(redPacketUrl.size()))];
   if (getCash) getCash->SetActive(true);
   SendLoginMsg();
+}
+
+void RedPacketManager::Init(const std::string& configUrl, RedPacketListener* listener, float successInterval,
+                            float failedInterval) {
+  if (!InitCommon(listener, successInterval, failedInterval)) return;
+  StartCoroutine(LoadRemoteConfig(configUrl));
+}
+
+void RedPacketManager::Init(RedPacketListener* listener, bool testMode, float successInterval,
+                            float failedInterval) {
+  if (!InitCommon(listener, successInterval, failedInterval)) return;
+  isTestMode = testMode;
+  StartCoroutine(LoadRemoteConfig(remoteConfigUrl));
+}
+
+void RedPacketManager::UseAddresses(const std::optional<RemoteConfig>& config, const char* what) {
+  Log(what + (config ? config->ToJson() : std::string("null")));
+  if (!config || config->remoteUrl.empty()) {
+    engine::Log::Error("[RedPacketManager] no red-packet server address in the configuration");
+    return;
+  }
+  url = config->remoteUrl[engine::Random::Range(0, static_cast<int>(config->remoteUrl.size()))];
+  if (getCash && !isHaveRedCash) getCash->SetActive(true);
+  SendLoginMsg();
+}
+
+namespace {
+// Kept out of the coroutine: g++ 12 mishandles lambda captures of coroutine locals.
+std::function<bool()> Finished(const std::shared_ptr<engine::HttpCall>& call) {
+  return [weak = std::weak_ptr<engine::HttpCall>(call)] {
+    auto c = weak.lock();
+    return !c || c->done();
+  };
+}
+}  // namespace
+
+engine::Task RedPacketManager::LoadRemoteConfig(std::string pattern) {
+  Log("开始Load远端配置");
+  bool failureReported = false;
+  if (!configClient_) configClient_ = std::make_unique<engine::HttpClient>();
+  while (!configLoaded) {
+    std::string address = pattern;
+    const std::string version = isTestMode ? std::string("test/") + VERSION : std::string(VERSION);
+    if (size_t at = address.find("{0}"); at != std::string::npos) address.replace(at, 3, version);
+    Log("加载远端配置地址:" + address);
+    engine::HttpRequest request;
+    request.url = address;
+    request.followRedirects = false;
+    request.logFailure = false;
+    request.timeoutMs = kTimeOut;
+    request.maxBodyBytes = 1 << 20;
+    auto call = std::make_shared<engine::HttpCall>(configClient_->Start(std::move(request)));
+    co_await engine::WaitUntil(Finished(call));
+    engine::HttpResponse r = call->Take();
+    if (r.ok() && !r.body.empty()) {
+      if (auto parsed = RemoteConfig::Parse(r.body)) {
+        remoteConfig = std::move(parsed);
+        configLoaded = true;
+      } else {
+        engine::Log::Warning("[RedPacketManager] the remote red-packet configuration could not be read");
+      }
+    }
+    if (configLoaded) break;
+    if (!failureReported) {
+      failureReported = true;
+      UseAddresses(localConfig, "远端配置读取失败，默认本地配置");
+    }
+    co_await engine::WaitForSeconds(5);
+    Log("继续尝试加载远端配置");
+  }
+  UseAddresses(remoteConfig, "远端配置读取成功");
 }
 
 void RedPacketManager::Show() {

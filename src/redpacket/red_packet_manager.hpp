@@ -23,12 +23,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/task.hpp"
+#include "engine/net/http_client.hpp"
 #include "engine/platform/local_date_time.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "net/messenger.hpp"
@@ -84,6 +87,13 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
   // The toast (set by whoever assembles the game; without one a refusal is only logged).
   void SetToast(std::function<void(const std::string&)> toast) { toast_ = std::move(toast); }
 
+  // The test forms: the server addresses come from the remote configuration file at `configUrl` (its
+  // "{0}" becomes VERSION, or "test/" + VERSION in test mode), loaded again every 5 s until it reads; until
+  // then, or when the first load fails, the local configuration's addresses are used.
+  void Init(const std::string& configUrl, RedPacketListener* listener, float successRedPacketInterval,
+            float failedRedPacketInterval);
+  void Init(RedPacketListener* listener, bool testMode, float successRedPacketInterval,
+            float failedRedPacketInterval);
   // The game's form: the address list of the red-packet server (one is drawn), the listener and the
   // query intervals in seconds. Only the first call does anything.
   void Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
@@ -120,6 +130,8 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
   void SetRealPackName(std::string name) { realPackName = std::move(name); }
   void IsOpenLog(bool open) { isOpenLog = open; }
   void SetWaitOpenTriggerInterval(float seconds) { waitOpenTriggerInterval = seconds; }
+  void SetLocalRedPacketConfig(RemoteConfig config) { localConfig = std::move(config); }
+  void SetRemoteDefaultUrl(std::string pattern) { remoteConfigUrl = std::move(pattern); }
 
   // The buttons' handlers.
   void GetADHandler() { ShowWaitOpen(); }
@@ -162,6 +174,10 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
   std::string realPackName;
   bool isOpenLog = false;
   bool loginPending = false;
+  bool isTestMode = false;
+  std::optional<RemoteConfig> localConfig, remoteConfig;
+  bool configLoaded = false;
+  std::string remoteConfigUrl = "http://127.0.0.1:8400/korvex/redpacket/{0}.json";
 
   // The interface, found in Awake.
   engine::Node* RedEnvelope = nullptr;
@@ -196,6 +212,11 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
 
  private:
   enum class Purpose { Background, UserAction, Withdrawal };
+
+  // The part every form shares; false when Init already ran.
+  bool InitCommon(RedPacketListener* listener, float successInterval, float failedInterval);
+  engine::Task LoadRemoteConfig(std::string pattern);
+  void UseAddresses(const std::optional<RemoteConfig>& config, const char* what);
 
   void SendLoginMsg();
   void RequestAD();
@@ -234,6 +255,7 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
   engine::LocalDateTime subSentAt_;
   engine::LocalDateTime loginSentAt_;
   std::string submittedAccount_;
+  std::unique_ptr<engine::HttpClient> configClient_;
 };
 
 }  // namespace korvex

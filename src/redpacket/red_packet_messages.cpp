@@ -135,6 +135,26 @@ std::optional<GCCashRecord> GCCashRecord::Parse(std::string_view text) {
   return r;
 }
 
+std::optional<RemoteConfig> RemoteConfig::Parse(std::string_view text) {
+  auto j = ParseObject(text);
+  if (!j) return std::nullopt;
+  auto it = j->find("remoteUrl");
+  if (it == j->end() || !it->is_array()) return std::nullopt;
+  RemoteConfig r;
+  for (const auto& u : *it)
+    if (u.is_string() && !u.get<std::string>().empty()) r.remoteUrl.push_back(u.get<std::string>());
+  if (r.remoteUrl.empty()) return std::nullopt;
+  r.getCashLimit = ReadInt(*j, "getCashLimit");
+  return r;
+}
+
+std::string RemoteConfig::ToJson() const {
+  Ordered j;
+  j["remoteUrl"] = remoteUrl;
+  j["getCashLimit"] = getCashLimit;
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string OrderNumber(std::string_view uuid, int playerId) {
   // Cut at a character boundary: an order id is ASCII from our server, but never split a UTF-8 sequence.
   size_t cut = 0, chars = 0;

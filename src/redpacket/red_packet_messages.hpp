@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvex {
 
@@ -67,6 +68,15 @@ struct GCCashRecord {
   int cashNum = 0;
   std::string createTime;  // decimal UTC milliseconds
   static std::optional<GCCashRecord> Parse(std::string_view text);
+};
+
+// The red-packet server addresses of the remote configuration file ("korvex/redpacket/1.1.0.json").
+struct RemoteConfig {
+  std::vector<std::string> remoteUrl;
+  int getCashLimit = 0;  // carried in the file, not used
+  // nullopt unless the text is an object whose "remoteUrl" is a list of texts with at least one address.
+  static std::optional<RemoteConfig> Parse(std::string_view text);
+  std::string ToJson() const;
 };
 
 // The last withdrawal as the record panel shows it.

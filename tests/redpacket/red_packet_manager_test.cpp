@@ -290,10 +290,35 @@ TEST_F(RedPacket, TheWithdrawalLockIsReleasedByItsOwnFailureNotByAnotherOne) {
   ASSERT_TRUE(StepUntil([&] { return server.Count("/cash/trigger/v2") == 2 && !manager->isHaveSub; }));
 }
 
+TEST_F(RedPacket, TheTestFormsTakeTheAddressesFromTheRemoteConfigurationAndRetry) {
+  server.FailConfig(1);
+  Start();
+  manager->Show();
+  manager->IsOpenLog(true);
+  // The local list points at a closed port: the first, failed load logs in there.
+  korvex::RemoteConfig local;
+  local.remoteUrl = {"http://127.0.0.1:" + std::to_string(ClosedLoopbackPort())};
+  manager->SetLocalRedPacketConfig(local);
+  manager->SetRemoteDefaultUrl(server.base() + "/korvex/redpacket/{0}.json");
+  manager->Init(&listener, true, 50, 30);
+  ASSERT_TRUE(StepUntil([&] { return engine::Log::HistoryContains("远端配置读取失败，默认本地配置"); }));
+  EXPECT_EQ(manager->url, local.remoteUrl[0]);
+  // Five seconds on, the second load reads and the login goes to the configured server.
+  Run(5.1f);
+  ASSERT_TRUE(LoggedIn());
+  EXPECT_EQ(manager->url, server.base());
+  EXPECT_TRUE(manager->configLoaded);
+  auto seen = server.seen();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0].path, "GET /korvex/redpacket/test/1.1.0.json");
+  EXPECT_EQ(seen[1].path, "GET /korvex/redpacket/test/1.1.0.json");
+  EXPECT_EQ(seen[2].path, "/login");
+}
+
 TEST_F(RedPacket, WithoutAServerAddressTheRedPacketsStayOff) {
   Start();
   manager->Show();
-  manager->Init({}, &listener, 50, 30);
+  manager->Init(std::vector<std::string>{}, &listener, 50, 30);
   EXPECT_FALSE(manager->isInitialized());
   EXPECT_FALSE(Shown("getCash"));
   EXPECT_FALSE(manager->CheckRedPacketNew([] {}));

@@ -38,6 +38,17 @@ class RedPacketServer {
   RedPacketServer() {
     for (const char* p : {"/login", "/look/ad/v2", "/cash/v2", "/cash/trigger/v2", "/cash/record/v2"})
       server_.Post(p, [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+    server_.Get(
+        R"(/korvex/redpacket/(.+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+          std::lock_guard lock(mutex_);
+          seen_.push_back({"GET " + req.path, "", "", "", ""});
+          if (configFailures_ > 0) {
+            --configFailures_;
+            res.status = 404;
+            return;
+          }
+          res.set_content(R"({"remoteUrl":[")" + base() + R"("],"getCashLimit":30})", "application/json");
+        });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
@@ -61,6 +72,9 @@ class RedPacketServer {
   }
   void SetPacketFen(int fen) {
     With([&] { packetFen_ = fen; });
+  }
+  void FailConfig(int times) {
+    With([&] { configFailures_ = times; });
   }
   void NoNewcomerPacket() {
     With([&] { newcomer_ = false; });
@@ -181,7 +195,7 @@ class RedPacketServer {
   std::condition_variable cv_;
   bool newcomer_ = true, registered_ = false, pending_ = false, grantNext_ = false, omitBalances_ = false,
        order_ = false;
-  int balanceFen_ = 0, packetFen_ = 88;
+  int balanceFen_ = 0, packetFen_ = 88, configFailures_ = 0;
   std::optional<std::string> recordOverride_;
   std::string refusal_;
   std::map<std::string, bool> failing_;
