@@ -95,7 +95,8 @@ class RedPacketManager : public engine::ComponentT<RedPacketManager> {
   void Init(RedPacketListener* listener, bool testMode, float successRedPacketInterval,
             float failedRedPacketInterval);
   // The game's form: the address list of the red-packet server (one is drawn), the listener and the
-  // query intervals in seconds. Only the first call does anything.
+  // query intervals in seconds. Only the first call does anything. Name the vector when passing a braced
+  // list: Init({url}, ...) picks the configuration-address form above.
   void Init(const std::vector<std::string>& redPacketUrl, RedPacketListener* listener,
             float successRedPacketInterval, float failedRedPacketInterval);
   bool isInitialized() const { return isInit; }

@@ -107,7 +107,7 @@ class RedPacketFixture : public ui_test::UiFixture {
     manager->SetGetRedPacketTips("游戏中答对成语可概率获得红包");
     manager->SetMaxCashLimit(30);
     manager->IsOpenLog(true);
-    manager->Init({base}, &listener, 50, failedInterval);
+    manager->Init(std::vector<std::string>{base}, &listener, 50, failedInterval);
   }
 
   // Runs frames (with a little real time for the network) until `pred` holds; false after 10 s.
