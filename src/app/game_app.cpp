@@ -41,6 +41,7 @@
 #include "player/rank_classes.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "redpacket/redpacket_classes.hpp"
 #include "tables/tables_classes.hpp"
 #include "util/util_classes.hpp"
 #include "windows/fps_display.hpp"
@@ -98,6 +99,7 @@ void RegisterAllClasses() {
   RegisterAdsClasses(registry);
   RegisterExamClasses(registry);
   RegisterFlowClasses(registry);
+  korvex::RegisterRedPacketClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
 }
