@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -21,6 +22,12 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const WindowOptions& opti
     self->ownsVideo_ = true;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // On X11 the window's picture goes to the display as shared-memory images of just the changed
+  // rectangles. SDL would otherwise put an OpenGL texture behind it, uploaded whole every frame, and
+  // without a GPU that loads a software OpenGL driver taking more memory than the game.
+  if (options.software && SDL_GetCurrentVideoDriver() &&
+      std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
