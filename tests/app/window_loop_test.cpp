@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -31,6 +32,7 @@ class WindowLoopTest : public ::testing::Test {
  protected:
   WindowLoopTest() {
     Log::SetConsoleLevel(LogType::Error);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window whose picture lives in memory
     WindowOptions o;
     o.width = 270;
     o.height = 480;

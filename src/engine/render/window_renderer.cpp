@@ -103,7 +103,7 @@ void WindowRenderer::RenderFrame(const std::vector<Node*>& roots) {
     // A new size: a new picture (the old one is gone), and pictures rasterised for the new scale.
     lastW_ = w;
     lastH_ = h;
-    SetDamageTracking(incremental_);
+    SetDamageTracking(damageTracking());
     textures().SetRasterScale(std::min(1.f, outputScale()));
     repaint_ = true;
   }

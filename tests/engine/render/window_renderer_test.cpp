@@ -49,6 +49,7 @@ class WindowDrawing : public ::testing::Test {
  protected:
   WindowDrawing() {
     Log::SetConsoleLevel(LogType::Error);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window whose picture lives in memory
     WindowOptions o;
     o.width = 300;
     o.height = 400;
