@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
   std::string dataDir, resources, window = "540x960";
   cli.add_option("--data-dir", dataDir, "Folder of the saves (default: $XDG_DATA_HOME/idiom-ladder)");
   cli.add_option("--resources", resources, "Folder of the shipped resources (default: beside the program)");
-  cli.add_option("--window", window, "Window size WxH (default 540x960)");
+  auto* windowOption =
+      cli.add_option("--window", window, "Window size WxH (default: the last run's, else 540x960)");
+  cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen (the canvas is letterboxed)");
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed frame step");
   cli.add_option("--frames", options.frames, "Headless: frames to run before the script")
       ->check(CLI::NonNegativeNumber);
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   }
   options.windowWidth = size->first;
   options.windowHeight = size->second;
+  options.windowSizeGiven = windowOption->count() > 0;
   options.dataDir = dataDir;
   options.resources =
       resources.empty() ? app::DefaultResourcesDir(argv[0]) : std::filesystem::path(resources);

@@ -17,6 +17,8 @@
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_input.hpp"
+#include "app/window_loop.hpp"
+#include "app/window_settings.hpp"
 #include "config/app_config.hpp"
 #include "config/config_classes.hpp"
 #include "config/game_config_manager.hpp"
@@ -64,7 +66,10 @@ fs::path DefaultResourcesDir(const char* argv0) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0 ? argv0 : ".", ec);
-  return exe.parent_path().parent_path() / "resources";
+  fs::path prefix = exe.parent_path().parent_path();
+  fs::path installed = prefix / "share/idiom-ladder/resources";
+  if (fs::is_directory(installed, ec)) return installed;
+  return prefix / "resources";
 }
 
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
@@ -185,11 +190,19 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
   return 0;
 }
 
-int RunWindow(const Options& options, engine::Engine& engine) {
+int RunWindow(const Options& options, engine::Engine& engine, const fs::path& dataDir) {
+  WindowSettings settings(dataDir);
   engine::WindowOptions wo;
   wo.title = "成语登科 · Idiom Ladder";
   wo.width = options.windowWidth;
   wo.height = options.windowHeight;
+  wo.fullscreen = options.fullscreen;
+  if (auto remembered = settings.Load(); remembered && !options.windowSizeGiven) {
+    wo.x = remembered->x;
+    wo.y = remembered->y;
+    wo.width = remembered->width;
+    wo.height = remembered->height;
+  }
   auto window = engine::WindowRenderer::Create(wo);
   if (!window || !window->ok()) {
     NoDisplayMessage(std::string("the display refused: ") + SDL_GetError());
@@ -202,20 +215,18 @@ int RunWindow(const Options& options, engine::Engine& engine) {
   engine.SetRenderer(std::move(window));
   WindowInput input(engine, renderer);
   SDL_StartTextInput();
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
-  while (!input.quitRequested()) {
-    input.PollEvents();
-    auto now = clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.Step(std::min(dt, 0.1f));  // a long stall (window dragged) is not replayed as one jump
-    // With vsync the present paces the loop; without it, sleep to the target frame rate.
-    if (engine.targetFrameRate > 0) {
-      float budget = 1.f / engine.targetFrameRate;
-      float spent = std::chrono::duration<float>(clock::now() - now).count();
-      if (spent < budget * 0.5f) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.f * 0.9f));
-    }
+  {
+    WindowLoop loop(engine, renderer, input);
+    loop.Run();
+  }
+  // Remember the window for the next run (not a fullscreen one: its size is the desktop's).
+  Uint32 flags = SDL_GetWindowFlags(renderer.window());
+  if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED))) {
+    WindowPlacement p;
+    SDL_GetWindowPosition(renderer.window(), &p.x, &p.y);
+    SDL_GetWindowSize(renderer.window(), &p.width, &p.height);
+    if (!settings.Save(p))
+      engine::Log::Warning("the window placement cannot be saved in " + settings.file().string());
   }
   return 0;
 }
@@ -275,7 +286,7 @@ int Run(const Options& options) {
       std::cerr << "idiom-ladder: the scene '" << first << "' could not be built\n";
       status = 1;
     } else {
-      status = options.headless ? RunHeadless(options, engine) : RunWindow(options, engine);
+      status = options.headless ? RunHeadless(options, engine) : RunWindow(options, engine, dataDir);
     }
     RatingPrompt::Uninstall(ratingListener);
   }

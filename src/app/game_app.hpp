@@ -17,6 +17,8 @@ struct Options {
   std::string screenshot;  // headless: PNG of the last frame
   std::string script;      // headless: script file
   int windowWidth = 540, windowHeight = 960;
+  bool windowSizeGiven = false;  // --window: this size, else the one remembered from the last run
+  bool fullscreen = false;
   std::string scene;  // the first scene (empty: the game's own)
   bool fps = false;   // the frame-rate label in the top-left corner
   // Debug: generated crosswords instead of level files (IdiomManager::NewLevel), with this many idioms
@@ -30,7 +32,8 @@ struct Options {
 
 // $XDG_DATA_HOME/idiom-ladder, else ~/.local/share/idiom-ladder, else ./idiom-ladder-data.
 std::filesystem::path DefaultDataDir();
-// The resources folder of an installed build: <dir of the program>/../resources.
+// The resources folder beside the program: <prefix>/share/idiom-ladder/resources when installed, else the
+// build folder's <dir of the program>/../resources.
 std::filesystem::path DefaultResourcesDir(const char* argv0);
 // "WxH" → sizes; nullopt when malformed or out of range.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);

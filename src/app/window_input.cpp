@@ -115,6 +115,8 @@ void WindowInput::PollEvents() {
           hadFocus_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           hadFocus_ = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          exposed_ = true;
         }
         break;
       default:

@@ -15,6 +15,12 @@ class WindowInput {
   // Handles every pending event; sets quitRequested on a close request.
   void PollEvents();
   bool quitRequested() const { return quit_; }
+  // The window was uncovered since the last call (its whole picture must go to the display again).
+  bool TakeExposed() {
+    bool e = exposed_;
+    exposed_ = false;
+    return e;
+  }
 
  private:
   engine::Engine& engine_;
@@ -22,6 +28,7 @@ class WindowInput {
   bool quit_ = false;
   bool mouseDown_ = false;
   bool hadFocus_ = true;
+  bool exposed_ = false;
 };
 
 }  // namespace app

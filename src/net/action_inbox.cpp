@@ -3,10 +3,20 @@
 namespace net {
 
 bool ActionInbox::Post(std::function<void()> action) {
-  std::lock_guard lock(mutex_);
-  if (closed_ || !action) return false;
-  queue_.push_back(std::move(action));
+  std::shared_ptr<engine::WakeSignal> wake;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_ || !action) return false;
+    queue_.push_back(std::move(action));
+    wake = wake_;
+  }
+  if (wake) wake->Notify();
   return true;
+}
+
+void ActionInbox::SetWakeSignal(std::shared_ptr<engine::WakeSignal> signal) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(signal);
 }
 
 void ActionInbox::Drain() {

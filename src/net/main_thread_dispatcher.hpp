@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/engine.hpp"
 #include "net/action_inbox.hpp"
 #include "util/singleton_component.hpp"
 
@@ -29,6 +30,11 @@ class BasicMainThreadDispatcher : public korvex::SingletonComponent<Self> {
   // The queue that worker threads post into.
   std::shared_ptr<ActionInbox> Inbox() const { return inbox_; }
 
+  void Awake() override {
+    korvex::SingletonComponent<Self>::Awake();
+    // A reply that arrives while the window sleeps on a still screen wakes it.
+    if (auto* engine = engine::Engine::Current()) inbox_->SetWakeSignal(engine->wakeSignal());
+  }
   void Update() override { inbox_->Drain(); }
   void OnDestroy() override {
     korvex::SingletonComponent<Self>::OnDestroy();

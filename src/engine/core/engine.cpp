@@ -44,8 +44,23 @@ double Engine::realtimeSinceStartup() const {
 }
 
 void Engine::Post(std::function<void()> action) {
-  std::lock_guard lock(actionsMutex_);
-  actions_.push_back(std::move(action));
+  {
+    std::lock_guard lock(actionsMutex_);
+    actions_.push_back(std::move(action));
+  }
+  wake_->Notify();
+}
+
+double Engine::IdleTime(double limit) const {
+  if (limit <= 0) return 0;
+  {
+    std::lock_guard lock(actionsMutex_);
+    if (!actions_.empty()) return 0;
+  }
+  if (input_.HasPending() || !pendingStart_.empty() || !sceneLoads_.empty()) return 0;
+  for (const auto& system : systemOrder_)
+    if (system->Busy()) return 0;
+  return tasks_.IdleTime(time_, realtimeSinceStartup(), timeScale, limit);
 }
 
 void Engine::Step(float dt) {

@@ -20,6 +20,7 @@
 #include "engine/core/live_ptr.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/task.hpp"
+#include "engine/core/wake_signal.hpp"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void Tick(float deltaTime, float unscaledDeltaTime) = 0;
+  // True while the system has something to advance in the next frame (a playing tween). A frame loop
+  // that sleeps when nothing moves stays awake while any system is busy; unknown systems always are.
+  virtual bool Busy() const { return true; }
 };
 
 // Draws the world; the render piece provides the window and offscreen backends.
@@ -90,8 +94,17 @@ class Engine {
   // Tests replace the real clock (seconds since start).
   void SetRealTimeSource(std::function<double()> source) { realTime_ = std::move(source); }
 
-  // Thread-safe: the action runs on the main thread in the next frame's action phase.
+  // Thread-safe: the action runs on the main thread in the next frame's action phase (and the wake
+  // signal is notified, so a sleeping frame loop runs that frame).
   void Post(std::function<void()> action);
+  // What worker-thread queues notify when they hand work to the main thread.
+  const std::shared_ptr<WakeSignal>& wakeSignal() const { return wake_; }
+  // Seconds of game-free waiting before the world needs another frame, at most `limit`: 0 while
+  // something is pending or moving (queued input or actions, components to start, scene loads, busy
+  // systems, tasks waiting a frame), else the time to the earliest task waiting on the clock. Tasks
+  // waiting on a condition are checked on the frames that run anyway. What it cannot see (a component
+  // polling the clock in Update, a picture that changed) is the frame loop's to add.
+  double IdleTime(double limit) const;
 
   // Input.
   Input& input() { return input_; }
@@ -157,7 +170,8 @@ class Engine {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::function<double()> realTime_;
 
-  std::mutex actionsMutex_;
+  std::shared_ptr<WakeSignal> wake_ = std::make_shared<WakeSignal>();
+  mutable std::mutex actionsMutex_;
   std::vector<std::function<void()>> actions_;
 
   Input input_;

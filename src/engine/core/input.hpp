@@ -40,6 +40,7 @@ class Input {
   static constexpr float kDragThreshold = 10.f;
 
   void Post(const PointerEvent& e) { queue_.push_back(e); }
+  bool HasPending() const { return !queue_.empty(); }
   // Input phase: hit tests and dispatches every queued event in order.
   void Process(const std::vector<Node*>& roots);
   // The top-most live raycast target at a point, or null.

@@ -1,5 +1,6 @@
 #include "engine/core/task.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/component.hpp"
@@ -214,6 +215,29 @@ size_t TaskScheduler::RunningCount() const {
   for (auto& s : tasks_)
     if (!s->done && !s->cancelled) ++n;
   return n;
+}
+
+double TaskScheduler::IdleTime(double gameTime, double realTime, float timeScale, double limit) const {
+  double wait = limit;
+  for (auto& s : tasks_) {
+    if (s->done || s->cancelled) continue;
+    switch (s->wait) {
+      case detail::WaitKind::None:
+      case detail::WaitKind::Frame:
+      case detail::WaitKind::EndOfFrame:
+        return 0;
+      case detail::WaitKind::Seconds:
+        if (timeScale > 0) wait = std::min(wait, (s->resumeAt - gameTime) / timeScale);
+        break;
+      case detail::WaitKind::RealSeconds:
+        wait = std::min(wait, s->resumeAt - realTime);
+        break;
+      case detail::WaitKind::Until:
+      case detail::WaitKind::Task:
+        break;
+    }
+  }
+  return std::max(wait, 0.0);
 }
 
 void TaskScheduler::Clear() {

@@ -154,6 +154,10 @@ class TaskScheduler {
   void StopHost(const Component* host);
   void Stop(const std::shared_ptr<detail::TaskState>& state);
   size_t RunningCount() const;
+  // Seconds until the first task is due (at most `limit`): 0 when one waits for the next frame, the
+  // clock for those waiting on game time (scaled by timeScale) or real time; waits on a condition or
+  // on another task add nothing.
+  double IdleTime(double gameTime, double realTime, float timeScale, double limit) const;
   void Clear();
 
   // Resumes one task now (its first step, or a nested task's first step).

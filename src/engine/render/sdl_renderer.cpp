@@ -291,9 +291,11 @@ void SdlRenderer::RenderFrame(const std::vector<Node*>& roots) {
   for (Node* root : roots)
     if (root) Visit(root, Affine{}, ctx);
 
-  std::vector<Rect> damage;
+  std::vector<Rect>& damage = damage_;
   const bool partial = damageTracking_ && haveLastFrame_ && lastClear_ == clear_ && Damage(damage);
+  fullRedraw_ = !partial;
   if (!partial) {
+    damage.clear();
     SDL_RenderSetClipRect(sdl_, nullptr);
     SetDrawColor(sdl_, letterbox_);
     SDL_RenderClear(sdl_);  // the whole output, bars included

@@ -70,6 +70,10 @@ class SdlRenderer : public Renderer {
   TextureCache& textures() { return *textures_; }
   GlyphAtlas& glyphs() { return *glyphs_; }
   const FrameStats& stats() const { return stats_; }
+  // Where the last frame drew: the whole output (bars included), or only these canvas rectangles
+  // (none when nothing changed).
+  bool lastFrameFull() const { return fullRedraw_; }
+  const std::vector<Rect>& lastDamage() const { return damage_; }
   long long framesRendered() const { return frames_; }
   SDL_Renderer* sdl() const { return sdl_; }
   bool ok() const { return sdl_ != nullptr; }
@@ -130,6 +134,8 @@ class SdlRenderer : public Renderer {
   Vec2 pixelScale_{1, 1};  // output pixels per canvas unit this frame
   bool damageTracking_ = false;
   bool haveLastFrame_ = false;
+  bool fullRedraw_ = true;
+  std::vector<Rect> damage_;
   Color lastClear_;
   DrawList frame_, last_;
   bool warnedForeignTexture_ = false;

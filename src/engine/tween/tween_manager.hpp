@@ -23,6 +23,7 @@ class TweenManager : public EngineSystem {
   static TweenManager* Current();
 
   void Tick(float deltaTime, float unscaledDeltaTime) override;
+  bool Busy() const override { return PlayingCount() > 0; }
 
   // Starts playing a new tween (the shortcuts call it).
   void Add(std::shared_ptr<Tween> tween);

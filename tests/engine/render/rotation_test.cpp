@@ -299,6 +299,8 @@ TEST_F(Rotation, WindowDrawsTurnedScaledSlicedAndMaskedImagesWhereTheyBelong) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   auto renderer = WindowRenderer::Create({.title = "rotation", .width = 540, .height = 960, .hidden = true});
   ASSERT_NE(renderer, nullptr);
+  // Each case is a picture of its own: drawn whole, not as a change from the case before.
+  renderer->SetDamageTracking(false);
   DrawAndCompare(*renderer, "window_", Cases());
 }
 
