@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ExamManager exam;
   exam.LoadExams();
   // The exam asks only what it can show: the blank inside the idiom, the right choice among the choices.
-  for (const TempExam& q : exam.exams.exams) {
+  for (const ExamManager::TempExam& q : exam.exams.exams) {
     fuzz::Require(q.answer >= 1 && q.answer <= 4, "the blank inside the idiom");
     fuzz::Require(q.iright >= 1 && q.iright <= static_cast<int>(q.iword.size()), "the right choice exists");
     fuzz::Require(q.id >= 0, "an idiom id");
