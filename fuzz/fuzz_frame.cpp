@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t got = buffer.Get(out);
         const size_t want = std::min<size_t>(arg, model.size() - position);
         fuzz::Require(got == want, "a read gives what is left, at most what was asked");
-        fuzz::Require(std::memcmp(out.data(), model.data() + position, got) == 0,
+        fuzz::Require(got == 0 || std::memcmp(out.data(), model.data() + position, got) == 0,
                       "a read gives the bytes written");
         position += got;
         break;
