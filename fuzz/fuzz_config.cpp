@@ -8,9 +8,9 @@
 #include "config/game_config_group.hpp"
 #include "config/idiom_config.hpp"
 #include "config/lang.hpp"
+#include "content/content_check.hpp"
 #include "engine/resources/json_record.hpp"
 #include "fuzz_support.hpp"
-#include "puzzle/content_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::ResourceRoot root;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/content_check.hpp"
 #include "fuzz_support.hpp"
-#include "puzzle/content_check.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/idiom_text.hpp"
 #include "puzzle/possible_word.hpp"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "content/content_check.hpp"
 #include "exam/exam_manager.hpp"
 #include "fuzz_support.hpp"
-#include "puzzle/content_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::ResourceRoot root;

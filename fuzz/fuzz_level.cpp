@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "content/content_check.hpp"
 #include "fuzz_support.hpp"
-#include "puzzle/content_check.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/idiom_text.hpp"
 #include "puzzle/level_data.hpp"
+#include "puzzle/level_validator.hpp"
 
 namespace {
 
@@ -38,14 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<ContentViolation> violations;
   ContentCheck::CheckLevel(text, "Data/Level/Level_1", fixture.dictionary, violations);
 
-  auto json = engine::ParseJson(text, "Data/Level/Level_1");
-  if (!json) return 0;
-  LevelData level;
-  if (!engine::FromJson(*json, level, "Data/Level/Level_1")) return 0;
+  fixture.root.Write("Data/Level/Level_1.json", text);
   const std::vector<Word>& words = fixture.generator.wordsList;
-  if (!IdiomManager::CheckLevelData(level, words).empty()) return 0;
-
-  // A level the check lets through is shown cell by cell: every index the board makes of it must hold.
+  LevelData level;
+  std::string problem;
+  if (!IdiomManager::ReadLevelFile(1, words, level, problem)) {
+    fuzz::Require(!problem.empty(), "a refused level says why");
+    return 0;
+  }
+  // A level the loader lets through is shown cell by cell: every index the board makes of it must hold.
+  fuzz::Require(!level.idioms.empty(), "a level has idioms");
   for (const LevelIdiomData& entry : level.idioms) {
     fuzz::Require(entry.idiomId >= 0 && static_cast<size_t>(entry.idiomId) < words.size(), "known idiom id");
     const auto chars = IdiomText::SplitChars(words[static_cast<size_t>(entry.idiomId)].word);

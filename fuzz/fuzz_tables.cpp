@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/content_check.hpp"
 #include "fuzz_support.hpp"
-#include "puzzle/content_check.hpp"
 #include "tables/fame_object.hpp"
 #include "tables/template_service.hpp"
 
