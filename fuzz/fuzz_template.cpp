@@ -17,6 +17,7 @@
 #include "player/player_classes.hpp"
 #include "player/rank_classes.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "redpacket/redpacket_classes.hpp"
 #include "tables/tables_classes.hpp"
 #include "util/util_classes.hpp"
 #include "windows/rank_ui_classes.hpp"
@@ -30,7 +31,6 @@ struct Fixture {
   Fixture() {
     fuzz::QuietLog();
     auto& registry = engine::ClassRegistry::Get();
-    engine::RegisterEngineCoreClasses(registry);
     engine::RegisterEngineRenderClasses(registry);
     engine::RegisterEngineUiClasses(registry);
     engine::RegisterEngineAudioClasses(registry);
@@ -46,6 +46,7 @@ struct Fixture {
     RegisterAdsClasses(registry);
     RegisterExamClasses(registry);
     RegisterFlowClasses(registry);
+    korvex::RegisterRedPacketClasses(registry);
     for (const char* name : {"UI/Grid.json", "UI/Toast.json"})
       root.Write(name, fuzz::ReadFile(std::string(IDIOM_FUZZ_DIR "/corpus/fuzz_template/") + (name + 3)));
   }
