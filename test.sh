@@ -3,7 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIDIOM_SANITIZE=ON -DIDIOM_BENCH=OFF
+# With clang, the fuzz programs are built in build/fuzz and CTest runs each briefly with the other tests.
+fuzz_bin=""
+if command -v clang++ >/dev/null 2>&1; then
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DIDIOM_FUZZ=ON -DIDIOM_TESTS=OFF -DIDIOM_BENCH=OFF
+  cmake --build build/fuzz --target fuzzers
+  fuzz_bin="$PWD/build/fuzz/bin"
+fi
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DIDIOM_SANITIZE=ON -DIDIOM_BENCH=OFF -DIDIOM_FUZZ_BIN="$fuzz_bin"
 cmake --build build/test
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

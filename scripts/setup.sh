@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libpq-dev libsodium-dev postgresql
+  clang libclang-rt-14-dev
   fonts-noto-cjk fonts-dejavu-core
 )
 # The content checks run on Node.js; take Debian's only when no node is on PATH already.

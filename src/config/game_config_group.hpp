@@ -1,5 +1,6 @@
 #pragma once
 // The game configuration file: one record per user label, and the switch of the outside source.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/random.hpp"
@@ -27,7 +28,7 @@ class GameConfigGroup {
   const T* GetConfigByLabel(const std::string& label, int r) const {
     for (const T& config : configs)
       if (config.getUserLabel() == label) return &config;
-    int sum = 0;
+    int64_t sum = 0;  // a fetched file may hold any ratios; their sum must not overflow
     for (const T& config : configs) {
       sum += config.getLabelRatio();
       if (r < sum) return &config;

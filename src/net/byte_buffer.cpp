@@ -24,7 +24,10 @@ size_t ByteBuffer::Get(std::vector<uint8_t>& data) {
 }
 
 void ByteBuffer::Compact() {
-  if (position_ == 0) return;
+  if (position_ == 0) {  // nothing read yet: every byte stays, and writing goes on after them
+    position_ = data_.size();
+    return;
+  }
   std::vector<uint8_t> rest(data_.begin() + position_, data_.end());
   Clear();
   if (!rest.empty()) Put(rest);

@@ -34,7 +34,7 @@ class ByteBuffer {
     data_.clear();
     position_ = 0;
   }
-  // Keeps only the bytes not yet read, from position 0.
+  // Keeps only the bytes not yet read, from position 0; the position is then after them, for writing.
   void Compact();
 
   size_t Position() const { return position_; }

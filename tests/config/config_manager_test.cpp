@@ -296,6 +296,9 @@ TEST(GameConfigGroupTest, LabelChoiceByStoredLabelThenWeightedDraw) {
       {{{"A", 80}, {"B", 80}, {"C", 80}}, "", 99, "B"},   // C is never drawn ...
       {{{"A", 80}, {"B", 80}, {"C", 80}}, "C", 99, "C"},  // ... but a stored label still picks it
       {{{"A", 30}, {"B", 30}}, "a", 45, "B"},             // labels compare case-sensitively
+      // extreme ratios of a fetched file add up without overflowing
+      {{{"A", INT32_MIN}, {"B", -1}, {"C", 100}}, "", 10, "A"},
+      {{{"A", INT32_MAX}, {"B", INT32_MAX}}, "", 99, "A"},
   };
   for (const auto& c : cases) {
     auto g = group(c.records);

@@ -351,6 +351,12 @@ TEST(ByteBuffer, WritesReadsAndCompacts) {
   b.Compact();  // nothing left to read
   EXPECT_EQ(b.Length(), 0u);
   EXPECT_FALSE(b.HasRemaining());
+  // Compacting before any read keeps every byte, and what is written next goes after them.
+  b.Put(std::string_view("xy"));
+  b.Flip();
+  b.Compact();
+  b.Put(std::string_view("z"));
+  EXPECT_EQ(b.bytes(), (std::vector<uint8_t>{'x', 'y', 'z'}));
   EXPECT_EQ(net::Messenger::Frame("{}"), std::string("{}\0\0\0\0", 6));
 }
 
