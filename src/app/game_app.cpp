@@ -35,11 +35,13 @@
 #include "engine/ui/ui_classes.hpp"
 #include "exam/exam_classes.hpp"
 #include "flow/flow_classes.hpp"
+#include "gameserver/gameserver_classes.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
 #include "player/rank_classes.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "rewards/rewards_classes.hpp"
 #include "tables/tables_classes.hpp"
 #include "util/util_classes.hpp"
 #include "windows/fps_display.hpp"
@@ -98,6 +100,8 @@ void RegisterAllClasses() {
   RegisterAdsClasses(registry);
   RegisterExamClasses(registry);
   RegisterFlowClasses(registry);
+  RegisterGameServerClasses(registry);
+  RegisterRewardsClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
 }
