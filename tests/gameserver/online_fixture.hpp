@@ -172,9 +172,6 @@ class OnlineFixture : public ::testing::Test {
     korvex::MainThreadDispatcher::ResetInstance();
 
     world = std::make_unique<engine::Engine>();
-    auto renderer = std::make_unique<engine::OffscreenRenderer>();
-    screen = renderer.get();
-    world->SetRenderer(std::move(renderer));
     auto root = std::make_unique<engine::Node>("Scene");
     root->SetPivot({0, 0});
     root->SetSizeDelta({1080, 1920});
@@ -259,11 +256,16 @@ class OnlineFixture : public ::testing::Test {
     WindowBase* w = windows->GetWindow(type);
     return w && w->node()->activeSelf();
   }
+  // Draws one frame and writes it (frames are not drawn otherwise: the tests run faster).
   void Save(const std::string& name) {
+    auto renderer = std::make_unique<engine::OffscreenRenderer>();
+    engine::OffscreenRenderer* screen = renderer.get();
+    world->SetRenderer(std::move(renderer));
     world->Step(0);
     const fs::path out = fs::path(IDIOM_BINARY_DIR) / "screens" / (name + ".png");
     fs::create_directories(out.parent_path());
     EXPECT_TRUE(screen->SavePNG(out));
+    world->SetRenderer(nullptr);
   }
 
   GameServerOnLoopback server;
@@ -271,7 +273,6 @@ class OnlineFixture : public ::testing::Test {
   RecordedRewards rewards;
   Service<RewardNeeds>::Provision provision_{rewards};
   std::unique_ptr<engine::Engine> world;
-  engine::OffscreenRenderer* screen = nullptr;
   engine::Node* canvas = nullptr;
   engine::Node* home = nullptr;
   Main* main = nullptr;

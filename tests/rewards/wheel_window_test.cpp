@@ -30,6 +30,7 @@ class WheelTest : public OnlineFixture {
   void SetUp() override {
     OnlineFixture::SetUp();
     main->wheelCount = 5;
+    startCoins = main->coinsSystem->GetCoins();
   }
   WheelWindow* Open() {
     windows->ShowWindow(WindowType::WheelWindow, nullptr);
@@ -38,7 +39,8 @@ class WheelTest : public OnlineFixture {
     Run(0.6f);
     return wheel;
   }
-  int Coins() { return main->coinsSystem->GetCoins(); }
+  // Ingots won on the wheel so far.
+  int Coins() { return main->coinsSystem->GetCoins() - startCoins; }
   int Hints() { return store.GetInt(GameplayConstants::TipsKey); }
   size_t Draws() { return server.Received(kDraw).size(); }
   // Presses the spin button and waits for the reply to start the spin.
@@ -49,6 +51,7 @@ class WheelTest : public OnlineFixture {
   }
 
   WheelWindow* wheel = nullptr;
+  int startCoins = 0;
 };
 
 TEST_F(WheelTest, EveryAreaStopsUnderThePointerAndPaysItsReward) {
