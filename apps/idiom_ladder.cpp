@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
                  "Headless: run this script (tap, wait, frames, expect-text, screenshot, solve)");
   cli.add_option("--scene", options.scene, "Open this scene first (default: the start screen)");
   cli.add_flag("--fps", options.fps, "Show the frame rate in the top-left corner");
+  auto* server = cli.add_option("--server", options.backend.serverUrl,
+                                "Use the backend at this base address (default: one inside the game)");
+  cli.add_flag("--offline", options.backend.offline, "Start no backend and ask no server")->excludes(server);
   cli.add_flag("--generated-level", options.generatedLevel,
                "Debug: play generated crosswords instead of the level files");
   cli.add_option("--many", options.generatedMany, "Debug: idioms of a generated level (default 6)")

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
   nlohmann-json3-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev libpq-dev libsodium-dev postgresql
   fonts-noto-cjk fonts-dejavu-core
 )
 # The content checks run on Node.js; take Debian's only when no node is on PATH already.

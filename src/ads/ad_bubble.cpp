@@ -10,14 +10,12 @@
 #include "engine/ui/button.hpp"
 #include "windows/ui_manager.hpp"
 
-void ADBubble::Load(const nlohmann::json& properties) {
-  if (auto it = properties.find("bubbles"); it != properties.end()) {
-    std::vector<std::string> pictures;
-    if (engine::FromJson(*it, pictures, engine::ScopedJsonSource::Current()) && pictures.size() == 2)
-      bubbles = pictures;
-    else
-      engine::Log::Warning(engine::ScopedJsonSource::Current() + ": ADBubble 'bubbles' needs two pictures");
-  }
+void ADBubble::ReadPictures(ADBubble& self, const engine::PropertyReader& in, std::string_view key) {
+  std::vector<std::string> pictures;
+  if (engine::FromJson(*in.Find(key), pictures, in.where()) && pictures.size() == 2)
+    self.bubbles = pictures;
+  else
+    engine::Log::Warning(in.where() + ": ADBubble 'bubbles' needs two pictures");
 }
 
 void ADBubble::Awake() {

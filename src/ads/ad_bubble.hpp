@@ -16,9 +16,10 @@ class Image;
 class ADBubble : public engine::ComponentT<ADBubble> {
  public:
   ADBubble() = default;
-  ADBubble(const ADBubble& other) : ComponentT(other), bubbles(other.bubbles) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("bubbles", &ADBubble::bubbles, ReadPictures)};
+  }
   void Awake() override;
 
   void Init(AdBubbleType type);
@@ -30,4 +31,8 @@ class ADBubble : public engine::ComponentT<ADBubble> {
   std::vector<std::string> bubbles{"Sprites/ads/bubble_gold", "Sprites/ads/bubble_lives"};
   AdBubbleType type = AdBubbleType::gold;
   AdBubbleWindowData data;
+
+ private:
+  // Exactly two pictures.
+  static void ReadPictures(ADBubble& self, const engine::PropertyReader& in, std::string_view key);
 };

@@ -15,31 +15,18 @@
 
 ADBubbleManager* ADBubbleManager::Instance = nullptr;
 
-void ADBubbleManager::Load(const nlohmann::json& properties) {
-  const std::string& source = engine::ScopedJsonSource::Current();
-  if (auto it = properties.find("poss"); it != properties.end()) {
-    std::vector<std::string> paths;
-    if (engine::FromJson(*it, paths, source) && paths.size() == 4)
-      std::copy(paths.begin(), paths.end(), possPaths.begin());
-    else
-      engine::Log::Warning(source + ": ADBubbleManager 'poss' needs four marker paths");
-  }
-  if (auto it = properties.find("adBubble"); it != properties.end())
-    engine::FromJson(*it, adBubblePath, source);
-  if (auto it = properties.find("speed"); it != properties.end()) engine::FromJson(*it, speed, source);
+void ADBubbleManager::ReadMarkers(ADBubbleManager& self, const engine::PropertyReader& in,
+                                  std::string_view key) {
+  std::vector<std::string> paths;
+  if (engine::FromJson(*in.Find(key), paths, in.where()) && paths.size() == 4)
+    std::copy(paths.begin(), paths.end(), self.possPaths.begin());
+  else
+    engine::Log::Warning(in.where() + ": ADBubbleManager 'poss' needs four marker paths");
 }
 
 void ADBubbleManager::Awake() {
   Instance = this;
-  for (size_t i = 0; i < 4; ++i) {
-    engine::Node* marker = node()->Find(possPaths[i]);
-    if (!marker) {
-      engine::Log::Error("load error: ADBubbleManager at '" + node()->Path() + "' has no marker '" +
-                         possPaths[i] + "'");
-      continue;
-    }
-    poss[i] = marker->localPosition();
-  }
+  ReadMarkers();
   engine::Node* bubble = node()->Find(adBubblePath);
   adBubble = bubble ? bubble->GetComponent<ADBubble>() : nullptr;
   if (!adBubble)
@@ -49,11 +36,26 @@ void ADBubbleManager::Awake() {
     adBubble->node()->SetActive(false);
 }
 
+void ADBubbleManager::ReadMarkers() {
+  for (size_t i = 0; i < 4; ++i) {
+    engine::Node* marker = node()->Find(possPaths[i]);
+    if (!marker) {
+      engine::Log::Error("load error: ADBubbleManager at '" + node()->Path() + "' has no marker '" +
+                         possPaths[i] + "'");
+      continue;
+    }
+    poss[i] = marker->localPosition();
+  }
+}
+
 void ADBubbleManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
 void ADBubbleManager::Init() {
+  // Start-up runs while the play screen is still hidden, before this component has awoken: the box
+  // comes from the markers themselves.
+  ReadMarkers();
   xmin = poss[0].x;
   xmax = poss[2].x;
   ymin = poss[1].y;

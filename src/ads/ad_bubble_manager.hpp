@@ -19,18 +19,22 @@ class ADBubbleManager : public engine::ComponentT<ADBubbleManager> {
   static ADBubbleManager* Instance;
 
   ADBubbleManager() = default;
-  ADBubbleManager(const ADBubbleManager& other)
-      : ComponentT(other), possPaths(other.possPaths), adBubblePath(other.adBubblePath), speed(other.speed) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("poss", &ADBubbleManager::possPaths, ReadMarkers),
+                      engine::Property("adBubble", &ADBubbleManager::adBubblePath),
+                      engine::Property("speed", &ADBubbleManager::speed)};
+  }
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
 
+  // The drift box from the four markers; callable before Awake (the play screen starts hidden).
   void Init();
   void ShowBubble();
   void HideBubble();
   void ChooseDirection();
+  void ReadMarkers();
 
   std::array<std::string, 4> possPaths{"PosLeft", "PosBottom", "PosRight", "PosTop"};
   std::string adBubblePath = "ADBubble";
@@ -41,4 +45,8 @@ class ADBubbleManager : public engine::ComponentT<ADBubbleManager> {
   int times = 0;
   float speed = 100;
   engine::Vec3 dir{};
+
+ private:
+  // Four marker paths.
+  static void ReadMarkers(ADBubbleManager& self, const engine::PropertyReader& in, std::string_view key);
 };

@@ -13,22 +13,20 @@
 #include "engine/resources/json_source.hpp"
 #include "engine/ui/button.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
 #include "util/text_format.hpp"
 #include "windows/ad_bubble_window_data.hpp"
 #include "windows/ui_manager.hpp"
 
-void AdBubbleWindow::Load(const nlohmann::json& properties) {
-  if (auto it = properties.find("sprites"); it != properties.end()) {
-    std::vector<std::string> pictures;
-    if (engine::FromJson(*it, pictures, engine::ScopedJsonSource::Current()) && pictures.size() == 2)
-      sprites = pictures;
-    else
-      engine::Log::Warning(engine::ScopedJsonSource::Current() +
-                           ": AdBubbleWindow 'sprites' needs two pictures");
-  }
+void AdBubbleWindow::ReadPictures(AdBubbleWindow& self, const engine::PropertyReader& in,
+                                  std::string_view key) {
+  std::vector<std::string> pictures;
+  if (engine::FromJson(*in.Find(key), pictures, in.where()) && pictures.size() == 2)
+    self.sprites = pictures;
+  else
+    engine::Log::Warning(in.where() + ": AdBubbleWindow 'sprites' needs two pictures");
 }
 
 void AdBubbleWindow::Awake() {
@@ -105,15 +103,15 @@ void AdBubbleWindow::Grant(int n) {
       engine::Log::Warning("AdBubbleWindow: no lives to add to");
       return;
     }
-    GameHooks::ShowTips(main->livesSystem->AddLife(n) ? "体力+" + std::to_string(n)
-                                                      : std::string("体力已满"));
+    GameNeeds::Get().ShowTips(main->livesSystem->AddLife(n) ? "体力+" + std::to_string(n)
+                                                            : std::string("体力已满"));
   } else {
     if (!main || !main->coinsSystem) {
       engine::Log::Warning("AdBubbleWindow: no ingots to add to");
       return;
     }
     main->coinsSystem->BuyCoins(n);
-    GameHooks::ShowTips("元宝+" + std::to_string(n));
+    GameNeeds::Get().ShowTips("元宝+" + std::to_string(n));
   }
 }
 

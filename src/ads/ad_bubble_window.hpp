@@ -23,9 +23,10 @@ class Text;
 class AdBubbleWindow : public engine::ComponentT<AdBubbleWindow, WindowBase> {
  public:
   AdBubbleWindow() = default;
-  AdBubbleWindow(const AdBubbleWindow& other) : ComponentT(other), sprites(other.sprites) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("sprites", &AdBubbleWindow::sprites, ReadPictures)};
+  }
   void Awake() override;
   void OnInit() override;
   using WindowBase::OnShow;
@@ -49,4 +50,8 @@ class AdBubbleWindow : public engine::ComponentT<AdBubbleWindow, WindowBase> {
  private:
   engine::Task ShowNativeWhenOpen();
   engine::TaskHandle nativeTask_;
+
+ private:
+  // Exactly two pictures.
+  static void ReadPictures(AdBubbleWindow& self, const engine::PropertyReader& in, std::string_view key);
 };

@@ -11,7 +11,7 @@
 #include "engine/resources/json_record.hpp"
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 
 namespace KorvexGames::ad {
 
@@ -77,9 +77,11 @@ void AdManager::preloadAd() {
 }
 
 void AdManager::preloadInterstitialAd() {
+  ++interstitialPreloadLoops;
   StartCoroutine(PreloadInterstitialLoop());
 }
 void AdManager::preloadRewardAd() {
+  ++rewardPreloadLoops;
   StartCoroutine(PreloadRewardLoop());
 }
 
@@ -143,7 +145,7 @@ void AdManager::ShowInterstitialWithKey(std::shared_ptr<AdShowListener> listener
       if (!life.expired()) doPreloadInterstitial(true);
     });
   }
-  GameHooks::TrackEvent("Interstitial_RequestShow", {});
+  GameNeeds::Get().TrackEvent("Interstitial_RequestShow", {});
   if (adAdapterInstance) adAdapterInstance->showInterstitialAd(listener, position);
   auto& store = engine::KeyValueStore::Default();
   store.SetInt(kInterstitialShowCountKey, store.GetInt(kInterstitialShowCountKey, 0) + 1);
@@ -165,7 +167,7 @@ void AdManager::ShowRewardBasedVideoWithKey(std::shared_ptr<AdShowListener> list
       if (!life.expired()) doPreloadReward(true);
     });
   }
-  GameHooks::TrackEvent("RewardVideo_ReqeustShow", {});
+  GameNeeds::Get().TrackEvent("RewardVideo_ReqeustShow", {});
   if (adAdapterInstance) adAdapterInstance->showRewardVideo(listener, position);
   auto& store = engine::KeyValueStore::Default();
   store.SetInt(kRewardShowCountKey, store.GetInt(kRewardShowCountKey, 0) + 1);
@@ -181,8 +183,8 @@ bool AdManager::canShowRewardAd(bool trackingEvent) {
   rewardShowCount = r == isLastRewardCanShow ? rewardShowCount + 1 : 1;
   isLastRewardCanShow = r;
   if (trackingEvent)
-    GameHooks::TrackEvent("CanShowReward",
-                          {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(rewardShowCount)}});
+    GameNeeds::Get().TrackEvent("CanShowReward",
+                                {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(rewardShowCount)}});
   return r;
 }
 
@@ -195,8 +197,8 @@ bool AdManager::canShowInterstitialAd() {
   const bool r = adAdapterInstance->canShowInterstitialAd();
   interstitialShowCount = r == isLastInterstitialCanShow ? interstitialShowCount + 1 : 1;
   isLastInterstitialCanShow = r;
-  GameHooks::TrackEvent("CanShowInterstitial",
-                        {{"canShow", TrueFalse(r)}, {"numCount", std::to_string(interstitialShowCount)}});
+  GameNeeds::Get().TrackEvent("CanShowInterstitial", {{"canShow", TrueFalse(r)},
+                                                      {"numCount", std::to_string(interstitialShowCount)}});
   return r;
 }
 
@@ -230,10 +232,6 @@ void AdManager::showNative(engine::Node* rect, int bound, int style, const std::
   const float scale = canvas->scaleFactor();
   const engine::Vec2 size = rect->size();
   NativePlacement p = PlaceNative(screenPos.x, screenPos.y, size.x * scale, size.y * scale, sw, sh);
-  engine::Log::Info(">>>>>top" + std::to_string(p.top) + ">>>>>left" + std::to_string(p.left) + ">>>>>width" +
-                    std::to_string(p.width) + ">>>>>height" + std::to_string(p.height) + "\n>>>>>screenPos(" +
-                    std::to_string(screenPos.x) + ", " + std::to_string(screenPos.y) + ", " +
-                    std::to_string(screenPos.z) + ")");
   if (adAdapterInstance)
     adAdapterInstance->showNative(static_cast<float>(p.left + bound), static_cast<float>(p.top + bound),
                                   static_cast<float>(p.width - bound), static_cast<float>(p.height - bound),

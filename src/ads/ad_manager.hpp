@@ -35,7 +35,6 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   static constexpr const char* kRewardShowCountKey = "RewardShowCount";
 
   AdManager() = default;
-  AdManager(const AdManager&) : AdManager() {}
 
   void PreProcess();
   void SetPreSplashAction(std::function<void(const std::string&)> action) {
@@ -80,6 +79,10 @@ class AdManager : public Singleton::SingletonComponent<AdManager> {
   bool isFirstShowSplash = false;
   std::optional<AdConfig> firstAdConfig;
   std::function<void(const std::string&)> preSplashAction;
+
+  // The preload loops started so far, per kind (one each per InitAd).
+  int interstitialPreloadLoops = 0;
+  int rewardPreloadLoops = 0;
 
   // The composite the manager owns (null before InitAd).
   CompositeAdAdapter* composite() const { return composite_.get(); }

@@ -19,6 +19,6 @@ void BetweenLevelAd::CPADCount() {
     ads->ShowInterstitialWithKey(nullptr, "OverLevel");
   }
   engine::Log::Info("IntervalSHow");
-  GameplayConstants::UpdateCpLevelInterval();
+  GameplayPacing::UpdateCpLevelInterval();
   GameplayConstants::currCPTime = 0;
 }

@@ -33,8 +33,6 @@ class LocalAdAdapter : public engine::ComponentT<LocalAdAdapter>, public IAdAdap
   static constexpr float kBannerHeight = 160.f;
 
   LocalAdAdapter() = default;
-  // A copy starts with nothing loaded or shown.
-  LocalAdAdapter(const LocalAdAdapter& other) : ComponentT(other), IAdAdapter() {}
 
   void init(const std::string& appID, const std::string& appKey, const AdConfig& config) override;
   void preloadRewardVideoAd(bool vertical, std::shared_ptr<AdLoadListener> listener,

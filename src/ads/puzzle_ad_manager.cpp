@@ -4,7 +4,7 @@
 #include "config/config_manager.hpp"
 #include "config/idiom_config.hpp"
 #include "engine/platform/platform.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 
 using KorvexGames::ad::AdManager;
 using KorvexGames::ad::AdShowListener;
@@ -26,8 +26,8 @@ void PuzzleADManager::ShowRewardVideo(const std::string& position, std::function
                         ->rewardADTipsCount;
   if (failedShowCount < limit) {
     const bool online = networkReachable ? networkReachable() : engine::Platform::NetworkReachable();
-    GameHooks::ShowTips(online ? kNotReadyTips : kNoNetworkTips);
+    GameNeeds::Get().ShowTips(online ? kNotReadyTips : kNoNetworkTips);
   } else {
-    GameHooks::ShowTips(kRestartTips);
+    GameNeeds::Get().ShowTips(kRestartTips);
   }
 }

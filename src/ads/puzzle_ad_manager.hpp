@@ -14,8 +14,8 @@ class PuzzleADManager : public KorvexGames::Singleton::SingletonComponent<Puzzle
   static constexpr const char* kNoNetworkTips = "连接失败，请检查您的网络";
   static constexpr const char* kRestartTips = "视频还没准备好，请尝试重启游戏";
 
-  // Whether the device has a network connection; the platform's answer unless a test sets it.
-  static inline std::function<bool()> networkReachable;
+  // Whether the device has a network connection; the platform's answer unless a test sets its own.
+  std::function<bool()> networkReachable;
 
   void ShowRewardVideo(const std::string& position, std::function<void()> callback);
 

@@ -10,7 +10,6 @@ namespace KorvexGames::ad {
 
 void ReenterAd::Start() {
   node()->DontDestroyOnLoad();
-  if (engine::Engine* world = engine::Engine::Current()) world->Post([] {});
   if (!stateListener) stateListener = std::make_shared<SplashApplicationStateListener>();
   auto app = AndroidBridge::Get().FindClass(MyApplication::kJavaName);
   if (!app) return;

@@ -13,7 +13,6 @@ namespace KorvexGames::ad {
 class ReenterAd : public Singleton::SingletonComponent<ReenterAd> {
  public:
   ReenterAd() = default;
-  ReenterAd(const ReenterAd& other) : ReenterAd() { stateListener = other.stateListener; }
 
   void Start() override;
 

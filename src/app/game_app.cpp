@@ -11,7 +11,7 @@
 #include "ads/ads_classes.hpp"
 #include "app/canvas_overlay.hpp"
 #include "app/engine_test_scene.hpp"
-#include "app/game_assembly.hpp"
+#include "app/game_root.hpp"
 #include "app/rating_prompt.hpp"
 #include "app/save_notice.hpp"
 #include "app/scenes.hpp"
@@ -19,6 +19,7 @@
 #include "app/window_input.hpp"
 #include "config/app_config.hpp"
 #include "config/config_classes.hpp"
+#include "config/game_config_manager.hpp"
 #include "config/lang.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_classes.hpp"
@@ -41,6 +42,7 @@
 #include "player/rank_classes.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
+#include "redpacket/redpacket_classes.hpp"
 #include "rewards/rewards_classes.hpp"
 #include "tables/tables_classes.hpp"
 #include "util/util_classes.hpp"
@@ -84,7 +86,6 @@ bool DisplayAvailable() {
 
 void RegisterAllClasses() {
   auto& registry = engine::ClassRegistry::Get();
-  engine::RegisterEngineCoreClasses(registry);
   engine::RegisterEngineRenderClasses(registry);
   engine::RegisterEngineUiClasses(registry);
   engine::RegisterEngineAudioClasses(registry);
@@ -100,6 +101,7 @@ void RegisterAllClasses() {
   RegisterAdsClasses(registry);
   RegisterExamClasses(registry);
   RegisterFlowClasses(registry);
+  korvex::RegisterRedPacketClasses(registry);
   RegisterGameServerClasses(registry);
   RegisterRewardsClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
@@ -257,19 +259,19 @@ int Run(const Options& options) {
   engine::Log::Info("saves: " + (dataDir / "prefs.db").string());
   SaveNotice saveNotice(store);  // the toast when progress cannot be saved
   if (!store.IsOpen()) saveNotice.OnSavingFailed("the save file cannot be opened");
+  // Started before the engine and stopped after it, so no request of the game outlives its server.
+  std::unique_ptr<OnlineBackend> online = OnlineBackend::Start(options.backend, dataDir);
+  GameConfigManager::configURLOverride = online->configUrl();
 
-  RegisterAllClasses();
-  InstallGameHooks();
   engine::Audio::Init(!options.headless);
   int status = 0;
   {
-    engine::Engine engine;
+    GameRoot root;
+    engine::Engine& engine = root.engine();
     engine.AddEndOfFrameHook([&store, &saveNotice] {
       store.Commit();
       saveNotice.Show();
     });
-    RegisterScenes(engine);
-    StartGameServices(engine);
     if (options.fps) FpsDisplay::Create(CanvasOverlay(engine));
     int ratingListener = RatingPrompt::Install(engine);
     std::string first = options.scene.empty() ? FirstSceneName() : options.scene;

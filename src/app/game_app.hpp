@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/online_backend.hpp"
+
 namespace app {
 
 struct Options {
@@ -22,6 +24,8 @@ struct Options {
   bool generatedLevel = false;
   int generatedMany = 6;
   int generatedSpaceNum = 10;
+  // Where the game's servers are: embedded (default), remote (--server URL) or none (--offline).
+  BackendChoice backend;
 };
 
 // $XDG_DATA_HOME/idiom-ladder, else ~/.local/share/idiom-ladder, else ./idiom-ladder-data.

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/ui/input_field.hpp"
 
 namespace app {
 namespace {
@@ -37,6 +38,28 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, float frameStep) : engine_(en
     double seconds;
     if (!ParseNumber(arg, seconds)) return "wait needs a number of seconds, not '" + arg + "'";
     RunSeconds(seconds);
+    return {};
+  });
+  // Typing into the focused field (tap it first), as the window's text input would.
+  AddCommand("type", [this](const std::string& text) -> std::string {
+    auto* field = engine::InputField::Focused();
+    if (!field) return "type: no input field is focused";
+    field->InsertText(text);
+    RunFrames(1);
+    return {};
+  });
+  AddCommand("compose", [this](const std::string& text) -> std::string {
+    auto* field = engine::InputField::Focused();
+    if (!field) return "compose: no input field is focused";
+    field->SetComposition(text);
+    RunFrames(1);
+    return {};
+  });
+  AddCommand("backspace", [this](const std::string&) -> std::string {
+    auto* field = engine::InputField::Focused();
+    if (!field) return "backspace: no input field is focused";
+    field->Backspace();
+    RunFrames(1);
     return {};
   });
   AddCommand("frames", [this](const std::string& arg) -> std::string {

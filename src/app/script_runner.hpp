@@ -3,6 +3,9 @@
 //   tap PATH              press and release the centre of a node ("Canvas/Main/StartButton")
 //   wait SECONDS          run frames for that much game time
 //   frames N              run N frames
+//   type TEXT             the focused input field receives TEXT as typed (the rest of the line)
+//   compose TEXT          the focused field shows TEXT as the input method's composition ("" ends it)
+//   backspace             the focused field removes the character before its caret
 //   expect-text PATH TEXT the node's text must equal TEXT (the rest of the line)
 //   screenshot FILE       write the current frame as PNG
 //   solve                 the autoplay bot fills the current level

@@ -67,10 +67,46 @@ void WindowInput::PollEvents() {
       case SDL_TEXTINPUT:
         if (auto* field = engine::InputField::Focused()) field->InsertText(e.text.text);
         break;
+      case SDL_TEXTEDITING:
+        // The input method's composition (pinyin before a character is chosen), shown at the caret.
+        if (auto* field = engine::InputField::Focused()) field->SetComposition(e.edit.text, e.edit.start);
+        break;
       case SDL_KEYDOWN:
-        if (auto* field = engine::InputField::Focused()) {
-          if (e.key.keysym.sym == SDLK_BACKSPACE) field->Backspace();
-          if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) field->Submit();
+        if (auto* field = engine::InputField::Focused(); field && field->composition().empty()) {
+          switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE:
+              field->Backspace();
+              break;
+            case SDLK_DELETE:
+              field->Delete();
+              break;
+            case SDLK_LEFT:
+              field->MoveCaret(-1);
+              break;
+            case SDLK_RIGHT:
+              field->MoveCaret(1);
+              break;
+            case SDLK_HOME:
+              field->SetCaretPosition(0);
+              break;
+            case SDLK_END:
+              field->SetCaretPosition(field->length());
+              break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+              field->Submit();
+              break;
+            case SDLK_v:
+              if ((e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                if (char* clip = SDL_GetClipboardText()) {
+                  field->Paste(clip);
+                  SDL_free(clip);
+                }
+              }
+              break;
+            default:
+              break;
+          }
         }
         break;
       case SDL_WINDOWEVENT:

@@ -183,8 +183,6 @@ class ConfigManager {
       GameConfigHelper::SetRemoteConfig(config);
       co_return;
     }
-    engine::Log::Info("Start Load Remote Config!");
-    engine::Log::Info("Remote Config Loaded!");
     GameConfigHelper::SetRemoteConfig(config);
   }
 
@@ -333,7 +331,7 @@ class ConfigManager {
     std::string error;
     auto json = engine::ParseJson(text, source, error);
     if (!json) {
-      result.problem = "not valid JSON";
+      result.problem = error.find(": not read: ") != std::string::npos ? "not readable" : "not valid JSON";
       result.detail = Excerpt(error);  // the parser quotes the token it stopped at, which can be huge
       return result;
     }

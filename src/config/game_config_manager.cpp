@@ -1,6 +1,7 @@
 #include "config/game_config_manager.hpp"
 
 #include "config/config_manager.hpp"
+#include "config/config_needs.hpp"
 #include "config/gameplay_pacing.hpp"
 #include "engine/core/log.hpp"
 #include "player/gameplay_constants.hpp"
@@ -15,10 +16,7 @@ void GameConfigManager::Init() {
   std::string url = !configURLOverride.empty() ? configURLOverride
                     : section                  ? section->configURL
                                                : std::string();
-  if (initDataTracking)
-    initDataTracking(app);
-  else
-    engine::Log::Info("GameConfigManager: no data tracking to start");
+  ConfigNeeds::Get().InitDataTracking(app);
   ConfigManager<IdiomConfig>::Instance().Init(
       this, url, [this](std::shared_ptr<IdiomConfig> c) { OnConfigLoaded(std::move(c)); },
       [this] { OnConfigLoadedFaild(); }, nullptr,
@@ -26,17 +24,11 @@ void GameConfigManager::Init() {
 }
 
 void GameConfigManager::OnConfigLoaded(std::shared_ptr<IdiomConfig> config) {
-  if (initAd)
-    initAd(config);
-  else
-    engine::Log::Info("GameConfigManager: no ad manager to initialise");
-  if (initRedPacket)
-    initRedPacket(config);
-  else
-    engine::Log::Info("GameConfigManager: no red-packet integration to initialise");
+  ConfigNeeds::Get().InitAd(config);
+  ConfigNeeds::Get().InitRedPacket(config);
   GameplayConstants::CommentPrompt = config->CommentPrompt;
   GameplayConstants::MaxLives = config->MaxLives;
-  GameplayConstants::UpdateCpLevelInterval();
+  GameplayPacing::UpdateCpLevelInterval();
   GameplayConstants::MaxLives = config->MaxLives;
   GameplayConstants::isOpenWheel = config->isOpenWheel;
   GameplayConstants::isOpenOther = config->isOpenOther;
@@ -49,7 +41,7 @@ void GameConfigManager::OnConfigLoaded(std::shared_ptr<IdiomConfig> config) {
 
 void GameConfigManager::OnThirdCofigLoad(std::shared_ptr<IdiomConfig> config) {
   GameplayConstants::MaxLives = config->MaxLives;
-  GameplayConstants::UpdateCpLevelInterval();
+  GameplayPacing::UpdateCpLevelInterval();
   GameplayConstants::CommentPrompt = config->CommentPrompt;
   GameplayConstants::MaxLives = config->MaxLives;
   GameplayConstants::isOpenWheel = config->isOpenWheel;

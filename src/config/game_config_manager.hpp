@@ -4,8 +4,8 @@
 //   first record   -> the ad manager (initAd), the red-packet integration (initRedPacket), the gameplay
 //                     constants (everything but isOpenRedEnvelope)
 //   remote record  -> the gameplay constants again, isOpenRedEnvelope included
-// The ad manager, the red-packet integration and the data tracking live in other libraries: they plug
-// in through the hooks below (until then each logs once per call what it would have done).
+// The ad manager, the red-packet integration and the data tracking live in other parts: the configuration
+// reaches them through its needs (ConfigNeeds), which the composition root provides.
 //
 //   GameConfigManager::Instance()->Init();   // Main's start-up, after AdManager::PreProcess
 #include <functional>
@@ -20,22 +20,11 @@ class GameConfigManager : public KorvexGames::Singleton::SingletonComponent<Game
  public:
   using Config = KorvexGames::Config::IdiomConfig;
 
-  // AdManager.InitAd(config.adConfigs, config).
-  static inline std::function<void(std::shared_ptr<Config>)> initAd;
-  // The red-packet integration's Init(config).
-  static inline std::function<void(std::shared_ptr<Config>)> initRedPacket;
-  // DataTrackingManager's initialisation with the app configuration.
-  static inline std::function<void(const KorvexGames::BuildTools::Config::AppConfig&)> initDataTracking;
   // An address template that replaces the app configuration's configURL (the game's --server option
   // points it at that server); empty keeps the app configuration's.
   static inline std::string configURLOverride;
 
-  static void ResetHooks() {
-    configURLOverride.clear();
-    initAd = nullptr;
-    initRedPacket = nullptr;
-    initDataTracking = nullptr;
-  }
+  static void ResetOverride() { configURLOverride.clear(); }
 
   void Init();
 

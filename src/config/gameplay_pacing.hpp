@@ -3,19 +3,12 @@
 // cpThresholdLevelIntervalMax while the player's red-packet balance is below
 // GameplayConstants::thresholdInterval, else its cpThresholdLevelIntervalMin.
 //
-// The red-packet balance belongs to the red-packet manager, which plugs it in through redPacketBalance;
-// until then the balance is 0.
-#include <functional>
-
+// The red-packet balance belongs to the red-packet part; the configuration reads it through its needs
+// (ConfigNeeds::RedPacketBalance).
 class GameplayPacing {
  public:
-  static inline std::function<float()> redPacketBalance;
-  static float RedPacketBalance() { return redPacketBalance ? redPacketBalance() : 0.f; }
+  static float RedPacketBalance();
 
-  // GameplayConstants.UpdateCpLevelInterval().
+  // cpLevelInterval from the configuration and the red-packet balance.
   static void UpdateCpLevelInterval();
 };
-
-// Plugs the configuration into the player state: GameplayConstants::UpdateCpLevelInterval() then runs
-// GameplayPacing::UpdateCpLevelInterval(). Call once at start-up (InstallAdHooks does it too).
-void InstallConfigHooks();

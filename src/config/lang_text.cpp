@@ -13,11 +13,6 @@ namespace KorvexGames::i18n {
 
 std::optional<std::string> LangText::defaultFont;
 
-void LangText::Load(const nlohmann::json& properties) {
-  if (auto it = properties.find("langConfigs"); it != properties.end())
-    engine::FromJson(*it, langConfigs, engine::ScopedJsonSource::Current());
-}
-
 bool LangText::EnsureLatinFont() {
   auto& fonts = engine::FontLibrary::Instance();
   if (fonts.IsRegistered(kLatinFont)) return true;

@@ -20,7 +20,9 @@ class LangText : public engine::ComponentT<LangText> {
  public:
   static constexpr const char* kLatinFont = "new";
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("langConfigs", &LangText::langConfigs)};
+  }
   void Awake() override;
 
   // Makes the font "new" known to the font library (once); false when no Latin font could be found.

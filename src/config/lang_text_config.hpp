@@ -12,6 +12,7 @@ struct LangTextConfig {
   int fontSize = 0;  // 0 keeps the label's size
   int height = 0;    // 0 keeps the label's height
   JSON_FIELDS(LangTextConfig, langName, bestFit, fontSize, height)
+  bool operator==(const LangTextConfig&) const = default;
 };
 
 }  // namespace KorvexGames::i18n

@@ -8,21 +8,6 @@
 #include "engine/resources/require_child.hpp"
 #include "engine/ui/button.hpp"
 
-namespace {
-
-struct ChoiceProperties {
-  std::optional<int> id;
-  JSON_FIELDS(ChoiceProperties, id)
-};
-
-}  // namespace
-
-void Choice::Load(const nlohmann::json& properties) {
-  ChoiceProperties p;
-  engine::FromJson(properties, p);
-  if (p.id) id = *p.id;
-}
-
 void Choice::Awake() {
   EnsureRefs();
 }

@@ -17,10 +17,8 @@ class Text;
 class Choice : public engine::ComponentT<Choice> {
  public:
   Choice() = default;
-  // A copy keeps its number and finds its children again; its action is given again by Init.
-  Choice(const Choice& other) : ComponentT(other), id(other.id) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() { return std::tuple{engine::Property("id", &Choice::id)}; }
   void Awake() override;
 
   // Stores the action and connects the button to it (once; a second Init replaces the action).

@@ -9,12 +9,6 @@ EmperorManager* EmperorManager::Instance = nullptr;
 
 namespace {
 
-struct EmperorProperties {
-  std::vector<std::string> EmperorHeads;
-  std::vector<std::string> EmperorBodys;
-  JSON_FIELDS(EmperorProperties, EmperorHeads, EmperorBodys)
-};
-
 void Show(engine::Image* image, const std::vector<std::string>& pictures, int index, const char* what) {
   if (!image) return;
   if (index >= static_cast<int>(pictures.size()) || pictures[static_cast<size_t>(index)].empty()) {
@@ -28,15 +22,17 @@ void Show(engine::Image* image, const std::vector<std::string>& pictures, int in
 
 }  // namespace
 
-void EmperorManager::Load(const nlohmann::json& properties) {
-  EmperorProperties p;
-  engine::FromJson(properties, p);
-  if (!p.EmperorHeads.empty()) EmperorHeads = p.EmperorHeads;
-  if (!p.EmperorBodys.empty()) EmperorBodys = p.EmperorBodys;
+void EmperorManager::ReadPictures(EmperorManager& self, const engine::PropertyReader& in,
+                                  std::string_view key) {
+  std::vector<std::string> pictures;
+  in.ReadJson(key, pictures);
+  if (!pictures.empty()) (key == "EmperorHeads" ? self.EmperorHeads : self.EmperorBodys) = pictures;
+}
+
+void EmperorManager::OnLoaded(const engine::PropertyReader& in) {
   if (EmperorHeads.size() != kPictures || EmperorBodys.size() != kPictures)
-    engine::Log::Warningf("{}: EmperorManager should have {} heads and bodies, has {} and {}",
-                          engine::ScopedJsonSource::Current(), kPictures, EmperorHeads.size(),
-                          EmperorBodys.size());
+    engine::Log::Warningf("{}: EmperorManager should have {} heads and bodies, has {} and {}", in.where(),
+                          kPictures, EmperorHeads.size(), EmperorBodys.size());
 }
 
 void EmperorManager::Awake() {

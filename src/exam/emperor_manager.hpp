@@ -20,10 +20,11 @@ class EmperorManager : public engine::ComponentT<EmperorManager> {
   static EmperorManager* Instance;
 
   EmperorManager() = default;
-  EmperorManager(const EmperorManager& other)
-      : ComponentT(other), EmperorHeads(other.EmperorHeads), EmperorBodys(other.EmperorBodys) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("EmperorHeads", &EmperorManager::EmperorHeads, ReadPictures),
+                      engine::Property("EmperorBodys", &EmperorManager::EmperorBodys, ReadPictures)};
+  }
   void Awake() override;
   void OnDestroy() override;
 
@@ -31,6 +32,10 @@ class EmperorManager : public engine::ComponentT<EmperorManager> {
   void Changer(int index);
   // The picture number shown last (-1 before the first Changer).
   int current() const { return current_; }
+
+  // An empty list keeps the pictures there are.
+  static void ReadPictures(EmperorManager& self, const engine::PropertyReader& in, std::string_view key);
+  void OnLoaded(const engine::PropertyReader& in) override;
 
   std::vector<std::string> EmperorHeads;
   std::vector<std::string> EmperorBodys;

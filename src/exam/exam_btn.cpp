@@ -2,7 +2,7 @@
 
 #include "engine/resources/require_child.hpp"
 #include "engine/ui/button.hpp"
-#include "exam/exam_hooks.hpp"
+#include "exam/exam_needs.hpp"
 
 void ExamBtn::Awake() {
   Btn = node()->GetComponent<engine::Button>();
@@ -14,5 +14,5 @@ void ExamBtn::Start() {
 }
 
 void ExamBtn::ExamBtnHandler() {
-  ExamHooks::OpenExamGameScene();
+  ExamNeeds::Get().OpenExamGameScene();
 }

@@ -10,7 +10,6 @@ class Button;
 class ExamBtn : public engine::ComponentT<ExamBtn> {
  public:
   ExamBtn() = default;
-  ExamBtn(const ExamBtn& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -9,29 +9,19 @@
 #include "engine/resources/json_record.hpp"
 #include "engine/resources/require_child.hpp"
 #include "engine/tween/dotween.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
-namespace {
+namespace {}  // namespace
 
-struct ExamGridProperties {
-  std::vector<std::string> fillSprites;
-  std::optional<engine::Color> Default;
-  JSON_FIELDS(ExamGridProperties, fillSprites, Default)
-};
-
-}  // namespace
-
-void ExamGrid::Load(const nlohmann::json& properties) {
-  ExamGridProperties p;
-  engine::FromJson(properties, p);
-  if (!p.fillSprites.empty()) {
-    if (p.fillSprites.size() != 4)
-      engine::Log::Warningf("{}: ExamGrid 'fillSprites' should list 4 backgrounds but lists {}",
-                            engine::ScopedJsonSource::Current(), p.fillSprites.size());
-    p.fillSprites.resize(4);
-    fillSprites = p.fillSprites;
-  }
-  if (p.Default) Default = *p.Default;
+void ExamGrid::ReadFillSprites(ExamGrid& self, const engine::PropertyReader& in, std::string_view key) {
+  std::vector<std::string> sprites;
+  in.ReadJson(key, sprites);
+  if (sprites.empty()) return;
+  if (sprites.size() != 4)
+    engine::Log::Warningf("{}: ExamGrid 'fillSprites' should list 4 backgrounds but lists {}", in.where(),
+                          sprites.size());
+  sprites.resize(4);
+  self.fillSprites = sprites;
 }
 
 void ExamGrid::Awake() {
@@ -91,7 +81,7 @@ void ExamGrid::Rest() {
 }
 
 void ExamGrid::SuccessAnimation() {
-  PuzzleHooks::PlaySound("ture");
+  PuzzleNeeds::Get().PlaySound("ture");
   pulse_.Kill();
   pulse_ = engine::DOScale(node(), kPulseScale, kPulseDuration)
                .SetEase(engine::Ease::Linear)

@@ -30,11 +30,11 @@ class ExamGrid : public engine::ComponentT<ExamGrid> {
   static constexpr float kMoveDuration = 0.3f;
 
   ExamGrid() = default;
-  // A copy keeps the properties and finds its own children again.
-  ExamGrid(const ExamGrid& other)
-      : ComponentT(other), fillSprites(other.fillSprites), Default(other.Default) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("fillSprites", &ExamGrid::fillSprites, ReadFillSprites),
+                      engine::Property("Default", &ExamGrid::Default)};
+  }
   void Awake() override;
 
   // Remembers where the cell stands (initPos) and where it sinks to (movePos).
@@ -57,6 +57,9 @@ class ExamGrid : public engine::ComponentT<ExamGrid> {
   engine::CanvasGroup* CanvasGroup = nullptr;
   engine::Image* image = nullptr;
   engine::Text* word = nullptr;
+  // Exactly 4: a shorter or longer list is reported and fitted.
+  static void ReadFillSprites(ExamGrid& self, const engine::PropertyReader& in, std::string_view key);
+
   std::vector<std::string> fillSprites{"", "", "", ""};
   engine::Color Default = engine::Color::Black();
   engine::Vec3 initPos;

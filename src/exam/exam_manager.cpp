@@ -17,7 +17,7 @@
 #include "exam/exam_grid.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/generator.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 #include "util/text_format.hpp"
 #include "windows/ui_manager.hpp"
 
@@ -313,7 +313,7 @@ void ExamManager::ExamWin() {
 }
 
 engine::Task ExamManager::SyncShowFail() {
-  PuzzleHooks::PlaySound("false");
+  PuzzleNeeds::Get().PlaySound("false");
   for (ExamGrid* cell : examGridS) cell->SetState(ExamState::Fail);
   co_await engine::WaitForSeconds(waitShow);
   if (WordsParent) {

@@ -58,8 +58,6 @@ class ExamManager : public engine::ComponentT<ExamManager> {
   static ExamManager* Instance;
 
   ExamManager() = default;
-  // A copy reads the questions again and finds its own references when it wakes.
-  ExamManager(const ExamManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

@@ -6,10 +6,10 @@
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/button.hpp"
 #include "exam/daily_reset.hpp"
-#include "exam/exam_hooks.hpp"
 #include "exam/exam_manager.hpp"
+#include "exam/exam_needs.hpp"
 #include "exam/tips_window.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
 #include "util/text_format.hpp"
@@ -79,7 +79,7 @@ void ExamScene::HomeHandler() {
     if (UIManager::Instance) UIManager::Instance->ShowWindow(WindowType::TipsWindow, &TipsWindowData);
     return;
   }
-  ExamHooks::CloseExamGameScene();
+  ExamNeeds::Get().CloseExamGameScene();
 }
 
 void ExamScene::StartExamHandler() {
@@ -89,14 +89,14 @@ void ExamScene::StartExamHandler() {
     return;
   }
   if (main->examCount <= 0) {
-    GameHooks::ShowTips(kNoAttemptTips);
+    GameNeeds::Get().ShowTips(kNoAttemptTips);
     return;
   }
   if (!ExamManager::Instance || !ExamManager::Instance->HasQuestionToAsk()) {
     engine::Log::Error(
         "ExamScene: no exam question can be asked (none names an idiom of the dictionary); "
         "the exam does not start");
-    GameHooks::ShowTips(kNoQuestionTips);
+    GameNeeds::Get().ShowTips(kNoQuestionTips);
     return;
   }
   if (main->examCount == GameplayConstants::ExamCount) DailyReset::StoreNow(kExamFirstTimeKey);

@@ -31,7 +31,6 @@ class ExamScene : public engine::ComponentT<ExamScene> {
   static ExamScene* Instance;
 
   ExamScene() = default;
-  ExamScene(const ExamScene& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

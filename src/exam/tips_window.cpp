@@ -7,11 +7,11 @@
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/button.hpp"
 #include "exam/daily_reset.hpp"
-#include "exam/exam_hooks.hpp"
 #include "exam/exam_manager.hpp"
+#include "exam/exam_needs.hpp"
 #include "exam/exam_scene.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
@@ -147,7 +147,7 @@ void TipsWindow::WindowClose() {
     else
       engine::Log::Error("TipsWindow: there is no exam screen to return to");
   } else if (curType == TipsType::ExitExam) {
-    ExamHooks::CloseExamGameScene();
+    ExamNeeds::Get().CloseExamGameScene();
   }
   WindowCloseBase();
 }
@@ -162,7 +162,7 @@ void TipsWindow::ExamReward(int m) {
   if (main->coinsSystem) main->coinsSystem->BuyCoins(kRewardCoins * m);
   auto& store = engine::KeyValueStore::Default();
   store.SetInt(GameplayConstants::TipsKey, store.GetInt(GameplayConstants::TipsKey) + kRewardTips * m);
-  GameHooks::ShowTips(kCollectedTips);
+  GameNeeds::Get().ShowTips(kCollectedTips);
 }
 
 void TipsWindow::CollectHandler() {
@@ -178,7 +178,7 @@ void TipsWindow::DoubleCollectHandler() {
 void TipsWindow::ReviveHandler() {
   reviveTime = engine::Time::time();
   std::weak_ptr<void> life = LifeToken();
-  ExamHooks::ShowRewardVideo(kReviveVideoKey, [this, life] {
+  ExamNeeds::Get().ShowRewardVideo(kReviveVideoKey, [this, life] {
     if (life.expired()) return;
     if (reviveTime - openTime <= kQuickReviveSeconds && ExamManager::Instance)
       ExamManager::Instance->AddTime();
@@ -201,11 +201,11 @@ void TipsWindow::OnlineRewardHandler() {
     return;
   }
   if (main->OnlineRewardCount <= 0) {
-    GameHooks::ShowTips(kNoBoxTips);
+    GameNeeds::Get().ShowTips(kNoBoxTips);
     return;
   }
   std::weak_ptr<void> life = LifeToken();
-  ExamHooks::ShowRewardVideo(kOnlineVideoKey, [this, life] {
+  ExamNeeds::Get().ShowRewardVideo(kOnlineVideoKey, [this, life] {
     Main* main = Main::instance;
     if (life.expired() || !main) return;
     if (main->OnlineRewardCount == GameplayConstants::OnlineRewardCount)
@@ -213,7 +213,7 @@ void TipsWindow::OnlineRewardHandler() {
     main->OnlineRewardCount -= 1;
     engine::KeyValueStore::Default().SetInt(kOnlineCountKey, main->OnlineRewardCount);
     if (main->coinsSystem) main->coinsSystem->BuyCoins(kOnlineRewardCoins);
-    GameHooks::ShowTips("恭喜你获得 元宝x" + std::to_string(kOnlineRewardCoins));
+    GameNeeds::Get().ShowTips("恭喜你获得 元宝x" + std::to_string(kOnlineRewardCoins));
     RefreshOnlineCount();
   });
 }

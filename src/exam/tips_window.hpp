@@ -48,7 +48,6 @@ class TipsWindow : public engine::ComponentT<TipsWindow, WindowBase> {
   static constexpr int kRewardTips = 1;
 
   TipsWindow() = default;
-  TipsWindow(const TipsWindow& other) : ComponentT(other) {}
 
   using WindowBase::OnShow;
   void Awake() override;

@@ -14,8 +14,6 @@ class Text;
 class BuyBoosterButton : public engine::ComponentT<BuyBoosterButton> {
  public:
   BuyBoosterButton() = default;
-  // A copy finds its parts again in its own Awake.
-  BuyBoosterButton(const BuyBoosterButton& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

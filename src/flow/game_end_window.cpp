@@ -8,29 +8,17 @@
 #include "engine/tween/dotween.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_tweens.hpp"
-#include "flow/flow_hooks.hpp"
+#include "flow/flow_needs.hpp"
 #include "flow/game_scene.hpp"
 #include "flow/scenes_manager.hpp"
 #include "player/buy_lives_bar.hpp"
 #include "player/coins_system.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
+#include "util/text_format.hpp"
 #include "windows/explain_item.hpp"
 #include "windows/ui_manager.hpp"
-
-void GameEndWindow::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  if (reader.Has("curve")) {
-    std::string name;
-    reader.Read("curve", name);
-    if (auto ease = engine::Easing::FromName(name))
-      curve = *ease;
-    else
-      engine::Log::Errorf("{}: \"curve\" names no ease: '{}'", engine::PropertyReader::Where(*this), name);
-  }
-}
 
 void GameEndWindow::Awake() {
   WindowBase::Awake();
@@ -63,7 +51,7 @@ void GameEndWindow::OnShow(const UIEventData& data) {
   // 1. The completed level (NextLevel has not run yet) and the finishing sound.
   if (Next) Next->SetInteractable(true);
   if (Level) Level->SetText(Format("第{0}关", Main::instance ? Main::instance->reallevelId : 0));
-  PuzzleHooks::PlaySound("finish");
+  PuzzleNeeds::Get().PlaySound("finish");
 
   // 2. One explanation item per idiom of the level; the rest are hidden.
   for (size_t i = 0; i < explainItems.size(); ++i) {
@@ -104,7 +92,7 @@ void GameEndWindow::OnShow(const UIEventData& data) {
   // 6. The native ad, placed once the panel that holds its area has landed (placed during the drop it
   // would be measured 1500 units too high and show over the top of the screen).
   entrance.AppendCallback([this] {
-    if (node()->activeInHierarchy()) FlowHooks::ShowNative(native, kNativePlacement);
+    if (node()->activeInHierarchy()) FlowNeeds::Get().ShowNative(native, kNativePlacement);
   });
   if (fan) entrance.Append(engine::DOFillAmount(fan, 1.f, kFanDuration));
   engine::Node* effect = overEffect;
@@ -114,7 +102,7 @@ void GameEndWindow::OnShow(const UIEventData& data) {
 }
 
 void GameEndWindow::OnHide() {
-  FlowHooks::HideNative();
+  FlowNeeds::Get().HideNative();
 }
 
 void GameEndWindow::NextHandler() {
@@ -123,7 +111,7 @@ void GameEndWindow::NextHandler() {
     return;
   }
   if (Next) Next->SetInteractable(false);
-  FlowHooks::CPADCount();
+  FlowNeeds::Get().CPADCount();
   auto next = [this] {
     if (GameScene::Instance) GameScene::Instance->StartFillingGame();
     Close();
@@ -135,7 +123,7 @@ void GameEndWindow::NextHandler() {
 }
 
 void GameEndWindow::ReturnHandler() {
-  FlowHooks::CPADCount();
+  FlowNeeds::Get().CPADCount();
   if (ScenesManager::Instance) ScenesManager::Instance->CloseFillGameScene();
   Close();
 }

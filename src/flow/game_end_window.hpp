@@ -41,10 +41,8 @@ class GameEndWindow : public engine::ComponentT<GameEndWindow, WindowBase> {
   static constexpr const char* kNativePlacement = "Native_GameEnd";
 
   GameEndWindow() = default;
-  // A copy keeps its curve and finds its nodes again in its own Awake.
-  GameEndWindow(const GameEndWindow& other) : ComponentT(other), curve(other.curve) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() { return std::tuple{engine::Property("curve", &GameEndWindow::curve)}; }
   void Awake() override;
 
   using WindowBase::OnShow;

@@ -6,27 +6,15 @@
 #include "engine/resources/require_child.hpp"
 #include "engine/tween/dotween.hpp"
 #include "engine/ui/button.hpp"
-#include "flow/flow_hooks.hpp"
+#include "flow/flow_needs.hpp"
 #include "flow/scenes_manager.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/idiom_manager.hpp"
+#include "util/text_format.hpp"
 
 GameScene* GameScene::Instance = nullptr;
-
-void GameScene::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  if (reader.Has("curve")) {
-    std::string name;
-    reader.Read("curve", name);
-    if (auto ease = engine::Easing::FromName(name))
-      curve = *ease;
-    else
-      engine::Log::Errorf("{}: \"curve\" names no ease: '{}'", engine::PropertyReader::Where(*this), name);
-  }
-}
 
 void GameScene::Awake() {
   Instance = this;
@@ -62,7 +50,7 @@ void GameScene::Init() {
 void GameScene::StartFillingGame() {
   if (GameplayConstants::nextLevel) {
     GameplayConstants::nextLevel = false;
-    FlowHooks::ShowBubble();
+    FlowNeeds::Get().ShowBubble();
   }
   const int level = Main::instance ? Main::instance->reallevelId : 1;
   if (Level) Level->SetText(Format("第{0}关", level));

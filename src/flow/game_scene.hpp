@@ -39,10 +39,8 @@ class GameScene : public engine::ComponentT<GameScene> {
   static GameScene* Instance;
 
   GameScene() = default;
-  // A copy keeps its curve and finds its nodes again in its own Awake.
-  GameScene(const GameScene& other) : ComponentT(other), curve(other.curve) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() { return std::tuple{engine::Property("curve", &GameScene::curve)}; }
   void Awake() override;
   void OnDestroy() override;
 

@@ -9,11 +9,11 @@
 #include "engine/tween/dotween.hpp"
 #include "engine/ui/graphic_tweens.hpp"
 #include "flow/bezier_utils.hpp"
-#include "flow/flow_hooks.hpp"
+#include "flow/flow_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 GoldMoveManager* GoldMoveManager::Instance = nullptr;
 
@@ -106,12 +106,12 @@ void GoldMoveManager::Land(engine::Node* coin, int landedBefore) {
   if (FillManager::Instance) FillManager::Instance->CheckOver();
   engine::DOTween::Kill(coin);
   coin->SetActive(false);
-  PuzzleHooks::PlaySound("ReceiveGold");
+  PuzzleNeeds::Get().PlaySound("ReceiveGold");
   if (landedBefore == kCoinsPerIdiom - 1) Explode();
 }
 
 void GoldMoveManager::Explode() {
-  engine::Node* effect = FlowHooks::GetEffect(kExplodeEffect);
+  engine::Node* effect = FlowNeeds::Get().GetEffect(kExplodeEffect);
   if (effect) {
     effect->SetParent(node());
     effect->SetLocalPosition({0, 0, 0});

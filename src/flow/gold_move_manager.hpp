@@ -38,8 +38,6 @@ class GoldMoveManager : public engine::ComponentT<GoldMoveManager> {
   static GoldMoveManager* Instance;
 
   GoldMoveManager() = default;
-  // A copy has no pool; it finds its nodes again in its own Awake.
-  GoldMoveManager(const GoldMoveManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

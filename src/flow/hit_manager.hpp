@@ -27,8 +27,6 @@ class HitManager : public engine::ComponentT<HitManager> {
   static HitManager* Instance;
 
   HitManager() = default;
-  // A copy finds its nodes again in its own Awake.
-  HitManager(const HitManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

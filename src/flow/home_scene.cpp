@@ -8,13 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
-#include "player/game_hooks.hpp"
-
-void HomeScene::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("privacyPolicyUrl", privacyPolicyUrl);
-  reader.Read("scene", sceneName);
-}
+#include "player/game_needs.hpp"
 
 void HomeScene::Awake() {
   if (auto* world = engine::Engine::Current()) world->targetFrameRate = 60;
@@ -48,7 +42,7 @@ engine::Task HomeScene::BeginLoad() {
 
 void HomeScene::PerformTransition() {
   if (!PrivacyPolicy || !PrivacyPolicy->isOn()) {
-    GameHooks::ShowTips(kConsentText);
+    GameNeeds::Get().ShowTips(kConsentText);
     return;
   }
   if (loading_) return;

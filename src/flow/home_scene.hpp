@@ -31,11 +31,11 @@ class HomeScene : public engine::ComponentT<HomeScene> {
   static constexpr float kHeldProgress = 0.9f;
 
   HomeScene() = default;
-  // A copy keeps its settings, finds its nodes again and starts its own load.
-  HomeScene(const HomeScene& other)
-      : ComponentT(other), privacyPolicyUrl(other.privacyPolicyUrl), sceneName(other.sceneName) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("privacyPolicyUrl", &HomeScene::privacyPolicyUrl),
+                      engine::Property("scene", &HomeScene::sceneName)};
+  }
   void Awake() override;
   void Start() override;
 

@@ -5,10 +5,10 @@
 #include "engine/render/text.hpp"
 #include "engine/resources/require_child.hpp"
 #include "engine/ui/button.hpp"
-#include "flow/flow_hooks.hpp"
+#include "flow/flow_needs.hpp"
 #include "flow/scenes_manager.hpp"
 #include "player/buy_lives_bar.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
 #include "puzzle/generator.hpp"
@@ -96,7 +96,7 @@ void MainScene::Update() {
 void MainScene::UpdateShow() {
   const int level = Main::instance ? Main::instance->reallevelId : 1;
   if (Level) Level->SetText(Format("第{0}关", level));
-  const int n = FlowHooks::GetDiffer(level);
+  const int n = FlowNeeds::Get().GetDiffer(level);
   if (!UpgradeProgress) return;
   if (n != -1)
     UpgradeProgress->SetText(Format("还差<color=#9CFF27>{0}</color>关可以升官加爵", n));
@@ -124,11 +124,11 @@ void MainScene::StartFillGameHandler() {
       noDictionaryLogged_ = true;
       engine::Log::Error("MainScene: the idiom dictionary is missing or unreadable; levels are not opened");
     }
-    GameHooks::ShowTips(kNoDictionaryText);
+    GameNeeds::Get().ShowTips(kNoDictionaryText);
     return;
   }
   if (!Main::instance || !Main::instance->LevelLives()) {
-    GameHooks::ShowTips(kNoLivesText);
+    GameNeeds::Get().ShowTips(kNoLivesText);
     return;
   }
   if (startFillGame) startFillGame->SetInteractable(false);
@@ -157,7 +157,7 @@ void MainScene::FameBtnHandler() {
 
 void MainScene::RankBtnHandler() {
   if (GameplayConstants::PlayId == -1) {
-    GameHooks::ShowTips(kNetworkText);
+    GameNeeds::Get().ShowTips(kNetworkText);
     return;
   }
   if (UIManager::Instance) UIManager::Instance->ShowWindow(WindowType::RankWindow, nullptr);

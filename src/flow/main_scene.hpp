@@ -31,8 +31,6 @@ class MainScene : public engine::ComponentT<MainScene> {
   static MainScene* Instance;
 
   MainScene() = default;
-  // A copy finds its nodes again in its own Awake.
-  MainScene(const MainScene& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -14,10 +14,10 @@ class Image;
 class PlayerHead : public engine::ComponentT<PlayerHead> {
  public:
   PlayerHead() = default;
-  // A copy keeps the pictures and finds its image again in its own Awake.
-  PlayerHead(const PlayerHead& other) : ComponentT(other), HeadSprites(other.HeadSprites) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("HeadSprites", &PlayerHead::HeadSprites)};
+  }
   void Awake() override;
 
   // Shows picture `index`; an index outside the set is logged and changes nothing.

@@ -1,7 +1,7 @@
 #include "flow/scenes_manager.hpp"
 
 #include "engine/resources/require_child.hpp"
-#include "flow/flow_hooks.hpp"
+#include "flow/flow_needs.hpp"
 #include "flow/game_scene.hpp"
 #include "flow/main_scene.hpp"
 #include "player/gameplay_constants.hpp"
@@ -16,7 +16,7 @@ void ScenesManager::Awake() {
   mainSceneRedPos = engine::RequireChild(this, "MainPanel/RedPos");
   gameSceneRedPos = engine::RequireChild(this, "GamePanel/RedPos");
   examSceneRedPos = engine::RequireChild(this, "ExamPanel/RedPos");
-  FlowHooks::ExamInit(examScene);
+  FlowNeeds::Get().ExamInit(examScene);
 }
 
 void ScenesManager::OnDestroy() {
@@ -29,30 +29,30 @@ void ScenesManager::ShowMain() {
 }
 
 void ScenesManager::OpenFillGameScene() {
-  FlowHooks::SetRedPos(gameSceneRedPos);
-  FlowHooks::StopMarquee();
+  FlowNeeds::Get().SetRedPos(gameSceneRedPos);
+  FlowNeeds::Get().StopMarquee();
   if (gameScene) gameScene->SetActive(true);
   GameScene* game = gameScene ? gameScene->GetComponent<GameScene>() : nullptr;
   if (game) game->Init();
 }
 
 void ScenesManager::CloseFillGameScene() {
-  FlowHooks::SetRedPos(mainSceneRedPos);
-  if (GameplayConstants::isOpenRedEnvelope) FlowHooks::StartMarquee();
+  FlowNeeds::Get().SetRedPos(mainSceneRedPos);
+  if (GameplayConstants::isOpenRedEnvelope) FlowNeeds::Get().StartMarquee();
   if (gameScene) gameScene->SetActive(false);
   ShowMain();
 }
 
 void ScenesManager::OpenExamGameScene() {
-  FlowHooks::SetRedPos(examSceneRedPos);
-  if (GameplayConstants::isOpenRedEnvelope) FlowHooks::StopMarquee();
+  FlowNeeds::Get().SetRedPos(examSceneRedPos);
+  if (GameplayConstants::isOpenRedEnvelope) FlowNeeds::Get().StopMarquee();
   if (examScene) examScene->SetActive(true);
-  FlowHooks::ExamShow(examScene);
+  FlowNeeds::Get().ExamShow(examScene);
 }
 
 void ScenesManager::CloseExamGameScene() {
-  FlowHooks::SetRedPos(mainSceneRedPos);
-  FlowHooks::StartMarquee();
+  FlowNeeds::Get().SetRedPos(mainSceneRedPos);
+  FlowNeeds::Get().StartMarquee();
   if (examScene) examScene->SetActive(false);
   ShowMain();
 }

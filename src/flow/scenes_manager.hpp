@@ -17,8 +17,6 @@ class ScenesManager : public engine::ComponentT<ScenesManager> {
   static ScenesManager* Instance;
 
   ScenesManager() = default;
-  // A copy finds its panels again in its own Awake.
-  ScenesManager(const ScenesManager& other) : ComponentT(other) {}
 
   // Sets Instance, finds the panels and runs the exam screen's one-time set-up.
   void Awake() override;

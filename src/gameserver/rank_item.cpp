@@ -8,11 +8,6 @@
 #include "engine/resources/require_child.hpp"
 #include "flow/player_head.hpp"
 #include "util/text_format.hpp"
-#include "windows/string_list_property.hpp"
-
-void RankItem::Load(const nlohmann::json& properties) {
-  ReadStringList(properties, "RankSprites", RankSprites, *this);
-}
 
 void RankItem::Awake() {
   RankImage = engine::RequireChild<engine::Image>(this, "RankImage");

@@ -22,9 +22,10 @@ class RankItem : public engine::ComponentT<RankItem> {
   static constexpr size_t kMaxNameChars = 12;
 
   RankItem() = default;
-  RankItem(const RankItem& other) : ComponentT(other), RankSprites(other.RankSprites) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("RankSprites", &RankItem::RankSprites)};
+  }
   void Awake() override;
 
   // Shows entry `_data` at 0-based place `index`.

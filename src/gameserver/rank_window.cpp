@@ -8,14 +8,13 @@
 #include "engine/ui/button.hpp"
 #include "gameserver/rank_item.hpp"
 #include "player/gameplay_constants.hpp"
-#include "windows/string_list_property.hpp"
 #include "windows/ui_scroll_control.hpp"
 
-void RankWindow::Load(const nlohmann::json& properties) {
-  TitledWindow::Load(properties);
-  ReadStringList(properties, "RankSwitch", RankSwitch, *this);
+void RankWindow::OnLoaded(const engine::PropertyReader& in) {
+  TitledWindow::OnLoaded(in);
   if (RankSwitch.size() != 2)
-    engine::Log::Errorf("[RankWindow] \"RankSwitch\" should be two pictures, it has {}", RankSwitch.size());
+    engine::Log::Errorf("{}: \"RankSwitch\" should be two pictures, it has {}", in.where(),
+                        RankSwitch.size());
 }
 
 void RankWindow::Awake() {

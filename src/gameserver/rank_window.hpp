@@ -34,9 +34,12 @@ class RankWindow : public engine::ComponentT<RankWindow, TitledWindow> {
   static constexpr const char* kWeekRankTimeKey = "WeekRank_first_time";
 
   RankWindow() = default;
-  RankWindow(const RankWindow& other) : ComponentT(other), RankSwitch(other.RankSwitch) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple_cat(TitledWindow::Properties(),
+                          std::tuple{engine::Property("RankSwitch", &RankWindow::RankSwitch)});
+  }
+  void OnLoaded(const engine::PropertyReader& in) override;
   void Awake() override;
   void OnInit() override;
   using TitledWindow::OnShow;

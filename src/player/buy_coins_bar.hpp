@@ -16,8 +16,6 @@ class CoinsSystem;
 class BuyCoinsBar : public engine::ComponentT<BuyCoinsBar> {
  public:
   BuyCoinsBar() = default;
-  // A copy finds its node again in its own Awake.
-  BuyCoinsBar(const BuyCoinsBar& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

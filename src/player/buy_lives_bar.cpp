@@ -7,7 +7,7 @@
 #include "engine/render/text.hpp"
 #include "engine/resources/require_child.hpp"
 #include "engine/tween/dotween.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
 #include "util/text_format.hpp"
@@ -82,11 +82,11 @@ void BuyLivesBar::OnBuyClick() {
   if (!lives && Main::instance) lives = Main::instance->livesSystem;
   const int now = lives ? lives->GetLives() : 0;
   if (now >= GameplayConstants::MaxLives) {
-    GameHooks::ShowTips("体力已满");
+    GameNeeds::Get().ShowTips("体力已满");
     return;
   }
   engine::Log::Info("增加体力");
-  GameHooks::ShowWindow("BuyLivesWindow");
+  GameNeeds::Get().ShowWindow("BuyLivesWindow");
 }
 
 engine::TweenHandle BuyLivesBar::MoveLive(engine::Vec3 position, std::function<void()> action) {

@@ -25,8 +25,6 @@ class BuyLivesBar : public engine::ComponentT<BuyLivesBar> {
   static constexpr const char* kFullText = "<size=70>已满</size>";
 
   BuyLivesBar() = default;
-  // A copy finds its nodes again in its own Awake.
-  BuyLivesBar(const BuyLivesBar& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -11,8 +11,6 @@ class CoinsSystem : public engine::ComponentT<CoinsSystem> {
   static constexpr const char* kCoinsKey = "num_coins";
 
   CoinsSystem() = default;
-  // A copy starts with no listeners.
-  CoinsSystem(const CoinsSystem& other) : ComponentT(other) {}
 
   // The balance now ("num_coins", 0 when absent).
   int GetCoins() const;

@@ -49,20 +49,3 @@ void GameplayConstants::Reset() {
   GAMEPLAY_CONSTANTS(RESET_FIELD)
 #undef RESET_FIELD
 }
-
-std::function<void()> GameplayConstants::cpAdCountHook;
-std::function<void()> GameplayConstants::updateCpLevelIntervalHook;
-
-void GameplayConstants::CPADCount() {
-  if (cpAdCountHook)
-    cpAdCountHook();
-  else
-    engine::Log::Info("GameplayConstants.CPADCount: no between-level ads plugged in");
-}
-
-void GameplayConstants::UpdateCpLevelInterval() {
-  if (updateCpLevelIntervalHook)
-    updateCpLevelIntervalHook();
-  else
-    engine::Log::Info("GameplayConstants.UpdateCpLevelInterval: no configuration plugged in");
-}

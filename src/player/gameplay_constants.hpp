@@ -57,13 +57,6 @@ class GameplayConstants {
   static float thresholdInterval;
   static int currCPTime;
   static int cpLevelInterval;
-  // The pacing itself: CPADCount() at each level end (may request a between-level ad) and
-  // UpdateCpLevelInterval() (cpLevelInterval from the configuration and the red-packet balance). The ads
-  // library serves both and plugs them in (InstallAdHooks); until then each logs that nothing is there.
-  static void CPADCount();
-  static void UpdateCpLevelInterval();
-  static std::function<void()> cpAdCountHook;
-  static std::function<void()> updateCpLevelIntervalHook;
 
   // Set by every level advance; the next level start consumes it to offer an ad bubble.
   static bool nextLevel;

@@ -40,8 +40,6 @@ class LivesSystem : public engine::ComponentT<LivesSystem> {
   static std::string LevelKey(int level);
 
   LivesSystem() = default;
-  // A copy starts idle, without listeners, its catch-up not yet run.
-  LivesSystem(const LivesSystem& other) : ComponentT(other) {}
 
   // The lives now ("num_lives", 0 when absent).
   int GetLives() const;

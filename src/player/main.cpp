@@ -5,7 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/kv_store.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 
@@ -77,7 +77,7 @@ void Main::FindSystems() {
 }
 
 void Main::Start() {
-  GameHooks::StartManagers();
+  GameNeeds::Get().StartManagers();
 }
 
 void Main::OnDestroy() {
@@ -94,8 +94,8 @@ bool Main::LevelLives() {
 
 void Main::NextLevel() {
   if (Store().GetInt(LivesSystem::LevelKey(levelId), 1) != 0) return;
-  GameHooks::TrackEvent("Level", {{"levelId", std::to_string(reallevelId)}});
-  if (GameplayConstants::PlayId > 0) GameHooks::SendLevelPass(reallevelId);
+  GameNeeds::Get().TrackEvent("Level", {{"levelId", std::to_string(reallevelId)}});
+  if (GameplayConstants::PlayId > 0) GameNeeds::Get().SendLevelPass(reallevelId);
   levelId += 1;
   reallevelId += 1;
   GameplayConstants::nextLevel = true;
@@ -131,7 +131,7 @@ void Main::CheckUpgrade() {
   int yes = 0;
   for (const auto& [key, predicate] : checks)
     if (predicate(levelId)) ++yes;
-  if (yes > 0) GameHooks::ShowWindow("UpgradeWindow");
+  if (yes > 0) GameNeeds::Get().ShowWindow("UpgradeWindow");
 }
 
 void Main::Upgrade() {
@@ -142,6 +142,6 @@ void Main::Upgrade() {
 void Main::CommentPrompt() {
   if (levelId >= GameplayConstants::CommentPrompt && !Store().HasKey(kCommentPromptKey)) {
     Store().SetInt(kCommentPromptKey, 1);
-    GameHooks::ShowCommentPrompt();
+    GameNeeds::Get().ShowCommentPrompt();
   }
 }

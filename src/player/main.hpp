@@ -10,7 +10,7 @@
 // the first of each found on Main's node or below it, else anywhere in the same tree (a missing one is a
 // load error in the log).
 //
-// Start hands over to the other managers (GameHooks::startManagers).
+// Start hands over to the other managers (GameNeeds::StartManagers).
 //
 // Listeners: Subscribe (level advanced) returns an id for Unsubscribe. The upgrade checks and actions are
 // identified by a key chosen by the caller ("FameManager.CheckUpgrade"): subscribing a key already in its
@@ -39,8 +39,6 @@ class Main : public engine::ComponentT<Main> {
   static Main* instance;
 
   Main() = default;
-  // A copy finds its systems again and starts with empty lists.
-  Main(const Main& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

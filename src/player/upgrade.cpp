@@ -13,9 +13,10 @@
 #include "engine/resources/require_child.hpp"
 #include "engine/resources/template.hpp"
 #include "engine/store/kv_store.hpp"
+#include "player/game_needs.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "player/upgrade_manager.hpp"
+#include "util/text_format.hpp"
 
 namespace {
 
@@ -25,54 +26,13 @@ std::string NewSubscriptionKey() {
   return "Upgrade#" + std::to_string(nextPart++);
 }
 
-// The effects made while no pool is plugged in: reused once they have finished (gone inactive).
-struct Made {
-  engine::Node* node;
-  std::weak_ptr<void> life;
-};
-std::map<std::string, std::vector<Made>>& MadeEffects() {
-  static std::map<std::string, std::vector<Made>> made;
-  return made;
-}
-
 }  // namespace
 
-engine::Node* Upgrade::OwnEffect(const std::string& name, engine::Node* parent) {
-  if (!parent) return nullptr;
-  auto& made = MadeEffects()[name];
-  std::erase_if(made, [](const Made& m) { return m.life.expired() || m.node->isDestroyed(); });
-  for (Made& m : made) {
-    if (m.node->activeSelf()) continue;
-    m.node->SetParent(parent);
-    m.node->SetActive(true);
-    return m.node;
-  }
-  std::unique_ptr<engine::Node> effect = engine::TemplateLoader::Instantiate("UI/Effects/" + name);
-  if (!effect) return nullptr;
-  engine::Node* node = parent->AddChild(std::move(effect));
-  made.push_back({node, node->LifeToken()});
-  return node;
-}
-
-std::function<engine::Node*(const std::string&, engine::Node*)> Upgrade::getEffect;
-
 engine::Node* Upgrade::GetEffect(const std::string& name, engine::Node* parent) {
-  return getEffect ? getEffect(name, parent) : OwnEffect(name, parent);
+  return GameNeeds::Get().PlaceEffect(name, parent);
 }
 
 Upgrade::Upgrade() : subscriptionKey_(NewSubscriptionKey()) {}
-
-Upgrade::Upgrade(const Upgrade& other)
-    : ComponentT(other),
-      name(other.name),
-      imagePath_(other.imagePath_),
-      subscriptionKey_(NewSubscriptionKey()) {}
-
-void Upgrade::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("name", name);
-  reader.Read("image", imagePath_);
-}
 
 void Upgrade::Awake() {
   image = engine::RequireChild<engine::Image>(this, imagePath_);

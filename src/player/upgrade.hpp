@@ -8,9 +8,8 @@
 // "Grade_<name>" (Grade_character_head), default 0.
 //
 // Init (called by UpgradeManager::Init) reads the grade, shows its picture and subscribes the part's
-// check and promotion handlers to Main (once per part). A promotion takes an "Effect_Steam" effect from
-// getEffect, which the effect pool serves (InstallRankHooks in ui); until one is plugged in, the part
-// instantiates the template "UI/Effects/<name>" itself and reuses the ones that have gone inactive.
+// check and promotion handlers to Main (once per part). A promotion shows an "Effect_Steam" effect from
+// the run's effect pool (GameNeeds::PlaceEffect).
 #include <functional>
 #include <string>
 
@@ -25,17 +24,15 @@ class Upgrade : public engine::ComponentT<Upgrade> {
   static constexpr const char* kEffectName = "Effect_Steam";
   static constexpr const char* kGradeKeyFormat = "Grade_{0}";
 
-  // Gives an effect by name, placed under `parent`; null when there is none.
-  static std::function<engine::Node*(const std::string& name, engine::Node* parent)> getEffect;
+  // An effect from the run's effect pool by name, placed under `parent`; null when there is none.
   static engine::Node* GetEffect(const std::string& name, engine::Node* parent);
-  // The part's own effects, used while no pool is plugged in: the template "UI/Effects/<name>".
-  static engine::Node* OwnEffect(const std::string& name, engine::Node* parent);
 
   Upgrade();
-  // A copy keeps its set and image path; it subscribes under its own key.
-  Upgrade(const Upgrade& other);
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("name", &Upgrade::name),
+                      engine::Property("image", &Upgrade::imagePath_)};
+  }
   void Awake() override;
 
   void Init();

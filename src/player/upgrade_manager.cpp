@@ -7,10 +7,10 @@
 #include "engine/render/property_reader.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "player/upgrade.hpp"
 #include "tables/template_service.hpp"
 #include "util/singleton_support.hpp"
+#include "util/text_format.hpp"
 
 namespace {
 
@@ -40,15 +40,12 @@ std::vector<std::string> ReadPictures(const nlohmann::json& value, const std::st
 
 }  // namespace
 
-void UpgradeManager::Load(const nlohmann::json& properties) {
-  const std::string where = engine::PropertyReader::Where(*this);
-  if (!properties.is_object()) return;
-  for (auto [key, list] :
-       {std::pair{kHeadSet, &character_head}, {kBodySet, &character_body}, {kFameSet, &fame}})
-    if (auto it = properties.find(key); it != properties.end()) *list = ReadPictures(*it, where + "." + key);
-  if (auto it = properties.find("upgrades"); it != properties.end() && it->is_array())
-    for (const auto& path : *it)
-      if (path.is_string()) upgradePaths_.push_back(path.get<std::string>());
+void UpgradeManager::ReadPictureSet(UpgradeManager& self, const engine::PropertyReader& in,
+                                    std::string_view key) {
+  std::vector<std::string>& list = key == kHeadSet   ? self.character_head
+                                   : key == kBodySet ? self.character_body
+                                                     : self.fame;
+  list = ReadPictures(*in.Find(key), in.where() + "." + std::string(key));
 }
 
 void UpgradeManager::Awake() {

@@ -29,15 +29,13 @@ class UpgradeManager : public korvex::SingletonComponent<UpgradeManager> {
   static constexpr const char* kFameSet = "fame";
 
   UpgradeManager() = default;
-  // A copy keeps the picture lists and finds the parts again.
-  UpgradeManager(const UpgradeManager& other)
-      : SingletonComponent(other),
-        character_head(other.character_head),
-        character_body(other.character_body),
-        fame(other.fame),
-        upgradePaths_(other.upgradePaths_) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property(kHeadSet, &UpgradeManager::character_head, ReadPictureSet),
+                      engine::Property(kBodySet, &UpgradeManager::character_body, ReadPictureSet),
+                      engine::Property(kFameSet, &UpgradeManager::fame, ReadPictureSet),
+                      engine::Property("upgrades", &UpgradeManager::upgradePaths_)};
+  }
   // Builds UpgradeSprites from the three lists.
   void Awake() override;
 
@@ -63,4 +61,6 @@ class UpgradeManager : public korvex::SingletonComponent<UpgradeManager> {
 
  private:
   std::vector<std::string> upgradePaths_;
+  // A list of paths, or {"format", "from", "count"}.
+  static void ReadPictureSet(UpgradeManager& self, const engine::PropertyReader& in, std::string_view key);
 };

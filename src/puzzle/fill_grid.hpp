@@ -16,8 +16,6 @@ class Text;
 class FillGrid : public engine::ComponentT<FillGrid> {
  public:
   FillGrid() = default;
-  // A copy keeps nothing of the original's level and finds its own children again.
-  FillGrid(const FillGrid& other) : ComponentT(other) {}
 
   // Finds its children and wires its tap to FillManager::OnFillHandler.
   void Awake() override;

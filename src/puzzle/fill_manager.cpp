@@ -17,16 +17,11 @@
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 FillManager* FillManager::Instance = nullptr;
 
 namespace {
-
-struct FillManagerProperties {
-  std::optional<std::string> fillTemplate;
-  JSON_FIELDS(FillManagerProperties, fillTemplate)
-};
 
 float DistanceTo(const Grid* cell, engine::Vec2 to) {
   return engine::Vec2::Distance({static_cast<float>(cell->indexX), static_cast<float>(cell->indexY)}, to);
@@ -44,12 +39,6 @@ void FillManager::Awake() {
 
 void FillManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-}
-
-void FillManager::Load(const nlohmann::json& properties) {
-  FillManagerProperties p;
-  engine::FromJson(properties, p);
-  if (p.fillTemplate) fillTemplate = *p.fillTemplate;
 }
 
 void FillManager::Init() {
@@ -101,7 +90,7 @@ void FillManager::CreatWaitSelected(std::vector<int> blankIds) {
   // Whatever still runs for the previous level (pulses, coins, the end) ends with it.
   StopAllCoroutines();
   SetLayoutEnabled(true);
-  PuzzleHooks::GoldRestData();
+  PuzzleNeeds::Get().GoldRestData();
   curSelectedGrids = nullptr;
   // The first buttons of the pool are taken again below: they may stay shown.
   for (size_t i = 0; i < fillNodes.size(); ++i) fillNodes[i]->Rest(i >= blankIds.size());
@@ -199,7 +188,7 @@ void FillManager::OnFillHandler(FillGrid* candidate) {
                           candidate->id);
     return;
   }
-  if (engine::Random::Range(0, 2) == 1) PuzzleHooks::CheckRedPacket();
+  if (engine::Random::Range(0, 2) == 1) PuzzleNeeds::Get().CheckRedPacket();
   ShowFillGrid(candidate->id, false);
   cell->SetFill(candidate->id, candidate->wordChar);
   if (cell->AttemptFill()) {
@@ -262,7 +251,7 @@ engine::Task FillManager::SuccessSequence(std::vector<Grid*> cells) {
   for (size_t i = 0; i < cells.size(); ++i) {
     co_await engine::WaitForSeconds{kSuccessStepSeconds};
     cells[i]->SuccessAnimation();
-    if (i + 1 == cells.size()) PuzzleHooks::GoldMoveHandler(cells[i]);
+    if (i + 1 == cells.size()) PuzzleNeeds::Get().GoldMoveHandler(cells[i]);
   }
 }
 
@@ -277,11 +266,11 @@ engine::Task FillManager::GameOver() {
   if (gameOver) co_return;
   gameOver = true;
   std::weak_ptr<void> life = LifeToken();
-  PuzzleHooks::CheckRedPacketNew([this, life] {
+  PuzzleNeeds::Get().CheckRedPacketNew([this, life] {
     if (life.expired()) return;
     gameEndWindowData.idioms =
         IdiomManager::Instance ? IdiomManager::Instance->GetWords() : std::vector<Idiom>{};
-    PuzzleHooks::ShowGameEndWindow(gameEndWindowData);
+    PuzzleNeeds::Get().ShowGameEndWindow(gameEndWindowData);
   });
 }
 

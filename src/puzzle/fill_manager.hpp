@@ -34,12 +34,12 @@ class FillManager : public engine::ComponentT<FillManager> {
   static FillManager* Instance;
 
   FillManager() = default;
-  // A copy has no pool and no level.
-  FillManager(const FillManager& other) : ComponentT(other), fillTemplate(other.fillTemplate) {}
 
   void Awake() override;
   void OnDestroy() override;
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("fillTemplate", &FillManager::fillTemplate)};
+  }
 
   // Once, from IdiomManager::Init: lists, window data, the end delay and the tray's cell size.
   void Init();

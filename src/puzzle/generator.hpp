@@ -28,8 +28,6 @@ class Generator : public engine::ComponentT<Generator> {
   static Generator* Instance;
 
   Generator() = default;
-  // A copy reads the dictionary again when it wakes.
-  Generator(const Generator& other) : ComponentT(other) {}
 
   void Awake() override;
   // Creates the crossword board.

@@ -11,15 +11,9 @@
 #include "engine/ui/button.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/idiom.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 namespace {
-
-struct GridProperties {
-  std::vector<std::string> fillSprites;
-  std::optional<engine::Color> Default;
-  JSON_FIELDS(GridProperties, fillSprites, Default)
-};
 
 void RemoveOne(std::vector<int>& list, int value) {
   auto it = std::find(list.begin(), list.end(), value);
@@ -33,23 +27,19 @@ FillManager* Controller() {
 
 }  // namespace
 
-Grid::Grid(const Grid& other) : ComponentT(other), fillSprites(other.fillSprites), Default(other.Default) {}
-
 void Grid::Awake() {
   EnsureRefs();
 }
 
-void Grid::Load(const nlohmann::json& properties) {
-  GridProperties p;
-  engine::FromJson(properties, p);
-  if (!p.fillSprites.empty()) {
-    if (p.fillSprites.size() != 3)
-      engine::Log::Warningf("{}: Grid 'fillSprites' should list 3 faces but lists {}",
-                            engine::ScopedJsonSource::Current(), p.fillSprites.size());
-    p.fillSprites.resize(3);
-    fillSprites = p.fillSprites;
-  }
-  if (p.Default) Default = *p.Default;
+void Grid::ReadFillSprites(Grid& self, const engine::PropertyReader& in, std::string_view key) {
+  std::vector<std::string> sprites;
+  in.ReadJson(key, sprites);
+  if (sprites.empty()) return;
+  if (sprites.size() != 3)
+    engine::Log::Warningf("{}: Grid 'fillSprites' should list 3 faces but lists {}", in.where(),
+                          sprites.size());
+  sprites.resize(3);
+  self.fillSprites = sprites;
 }
 
 void Grid::EnsureRefs() {
@@ -130,7 +120,7 @@ void Grid::SetState(GridState next, bool click) {
       break;
     case GridState::Fail:
       showBack(true);
-      PuzzleHooks::PlaySound("false");
+      PuzzleNeeds::Get().PlaySound("false");
       FailAnimation();
       break;
     case GridState::WaitInspection:
@@ -195,7 +185,7 @@ void Grid::FailAnimation() {
 }
 
 void Grid::SuccessAnimation() {
-  PuzzleHooks::PlaySound("ture");
+  PuzzleNeeds::Get().PlaySound("ture");
   if (successTween.IsPlaying()) return;
   successTween = engine::DOScale(node(), kPulseScale, kPulseDuration)
                      .SetEase(engine::Ease::Linear)

@@ -38,11 +38,12 @@ class Grid : public engine::ComponentT<Grid> {
   static constexpr int kPulseLoops = 2;
 
   Grid() = default;
-  // A copy keeps the properties and finds its own children again.
-  Grid(const Grid& other);
 
   void Awake() override;
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("fillSprites", &Grid::fillSprites, ReadFillSprites),
+                      engine::Property("Default", &Grid::Default)};
+  }
 
   // Id, board coordinates, a width x width square, and the tap.
   void Init(int id, int indexX, int indexY, float width);
@@ -78,6 +79,9 @@ class Grid : public engine::ComponentT<Grid> {
   engine::Image* back = nullptr;
   engine::Image* content = nullptr;
   engine::Button* onclick = nullptr;
+  // Exactly 3: a shorter or longer list is reported and fitted.
+  static void ReadFillSprites(Grid& self, const engine::PropertyReader& in, std::string_view key);
+
   std::vector<std::string> fillSprites{"", "", ""};
   engine::Color Default = engine::Color::Black();
   engine::Rect rect;

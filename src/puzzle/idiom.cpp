@@ -2,7 +2,7 @@
 
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
 
 bool Idiom::OnFill() {
   // Not every blank holds a candidate yet: nothing to judge.
@@ -15,7 +15,7 @@ bool Idiom::OnFill() {
       if (cell->isSpaceGrid && !cell->isRight) cell->FailAnimation();
     return false;
   }
-  PuzzleHooks::ShowHit();
+  PuzzleNeeds::Get().ShowHit();
   for (Grid* cell : grids) cell->SetFillSuccessHandler();
   if (FillManager::Instance) FillManager::Instance->FillSuccess(grids);
   return true;

@@ -22,11 +22,6 @@ IdiomManager* IdiomManager::Instance = nullptr;
 
 namespace {
 
-struct IdiomManagerProperties {
-  std::optional<std::string> gridTemplate;
-  JSON_FIELDS(IdiomManagerProperties, gridTemplate)
-};
-
 std::vector<Idiom>& NoIdioms() {
   static std::vector<Idiom> none;
   none.clear();
@@ -43,12 +38,6 @@ void IdiomManager::Awake() {
 
 void IdiomManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
-}
-
-void IdiomManager::Load(const nlohmann::json& properties) {
-  IdiomManagerProperties p;
-  engine::FromJson(properties, p);
-  if (p.gridTemplate) gridTemplate = *p.gridTemplate;
 }
 
 void IdiomManager::Init() {

@@ -33,12 +33,12 @@ class IdiomManager : public engine::ComponentT<IdiomManager> {
   static IdiomManager* Instance;
 
   IdiomManager() = default;
-  // A copy has no pool and no level; it builds its own.
-  IdiomManager(const IdiomManager& other) : ComponentT(other), gridTemplate(other.gridTemplate) {}
 
   void Awake() override;
   void OnDestroy() override;
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("gridTemplate", &IdiomManager::gridTemplate)};
+  }
 
   // GridCreate, then FillManager::Init.
   void Init();

@@ -12,9 +12,6 @@ class Button;
 
 class OnlineRewardBtn : public engine::ComponentT<OnlineRewardBtn> {
  public:
-  OnlineRewardBtn() = default;
-  OnlineRewardBtn(const OnlineRewardBtn& other) : ComponentT(other) {}
-
   void Awake() override;
   void Start() override;
 

@@ -11,10 +11,9 @@ enum class RedTipsType : int32_t { Wheel = 0, Online = 1 };
 
 class Redtips : public engine::ComponentT<Redtips> {
  public:
-  Redtips() = default;
-  Redtips(const Redtips& other) : ComponentT(other), Type(other.Type) {}
-
-  void Load(const nlohmann::json& properties) override;
+  static constexpr engine::Named<RedTipsType> kTypes[] = {{"Wheel", RedTipsType::Wheel},
+                                                          {"Online", RedTipsType::Online}};
+  static constexpr auto Properties() { return std::tuple{engine::Property("Type", &Redtips::Type, kTypes)}; }
   void Update() override;
 
   // The counter of a type in the player state (0 without one).

@@ -6,7 +6,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/image.hpp"
-#include "engine/render/property_reader.hpp"
 #include "engine/render/text.hpp"
 #include "engine/resources/require_child.hpp"
 #include "engine/store/kv_store.hpp"
@@ -29,15 +28,6 @@ int WheelCount() {
 }
 
 }  // namespace
-
-void WheelWindow::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("goldSprite", goldSprite);
-  reader.Read("redEnvolpeSprite", redEnvolpeSprite);
-  reader.Read("bombSprite", bombSprite);
-  reader.Read("moneySprite", moneySprite);
-  reader.Read("moneysSprite", moneysSprite);
-}
 
 void WheelWindow::Awake() {
   WindowBase::Awake();

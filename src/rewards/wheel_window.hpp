@@ -47,15 +47,14 @@ class WheelWindow : public engine::ComponentT<WheelWindow, WindowBase> {
   static constexpr std::array<float, 8> rotateEulers = {0, -45, -90, -135, -180, -225, -270, -315};
 
   WheelWindow() = default;
-  WheelWindow(const WheelWindow& other)
-      : ComponentT(other),
-        goldSprite(other.goldSprite),
-        redEnvolpeSprite(other.redEnvolpeSprite),
-        bombSprite(other.bombSprite),
-        moneySprite(other.moneySprite),
-        moneysSprite(other.moneysSprite) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("goldSprite", &WheelWindow::goldSprite),
+                      engine::Property("redEnvolpeSprite", &WheelWindow::redEnvolpeSprite),
+                      engine::Property("bombSprite", &WheelWindow::bombSprite),
+                      engine::Property("moneySprite", &WheelWindow::moneySprite),
+                      engine::Property("moneysSprite", &WheelWindow::moneysSprite)};
+  }
   void Awake() override;
   void OnInit() override;
   using WindowBase::OnShow;

@@ -22,7 +22,6 @@ namespace Config {
 class TemplateManager : public korvex::SingletonComponent<TemplateManager> {
  public:
   TemplateManager() = default;
-  TemplateManager(const TemplateManager& other) : SingletonComponent(other) {}
 
   void Awake() override { SingletonComponent::Awake(); }
 

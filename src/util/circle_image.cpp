@@ -24,12 +24,10 @@ void CircleImage::SetIsTopRect(bool value) {
   Refresh();
 }
 
-void CircleImage::Load(const nlohmann::json& properties) {
-  engine::FromJson(properties, *this);
+void CircleImage::OnLoaded(const engine::PropertyReader& in) {
   if (segements < 1) {
-    engine::Log::Warning(engine::ScopedJsonSource::Current() +
-                         ": CircleImage needs at least one segment, not " + std::to_string(segements) +
-                         "; it draws 30");
+    engine::Log::Warning(in.where() + ": CircleImage needs at least one segment, not " +
+                         std::to_string(segements) + "; it draws 30");
     segements = 30;
   }
   Refresh();

@@ -16,7 +16,11 @@ class CircleImage : public engine::ComponentT<CircleImage, engine::MeshModifier>
   float fillPercent = 1.f;
   int segements = 30;
   bool IsTopRect = false;
-  JSON_FIELDS(CircleImage, fillPercent, segements, IsTopRect)
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("fillPercent", &CircleImage::fillPercent),
+                      engine::Property("segements", &CircleImage::segements),
+                      engine::Property("IsTopRect", &CircleImage::IsTopRect)};
+  }
 
   // Working values of the last drawing.
   const engine::Graphic* image = nullptr;
@@ -28,7 +32,11 @@ class CircleImage : public engine::ComponentT<CircleImage, engine::MeshModifier>
   void SetIsTopRect(bool value);
 
   void ModifyMesh(engine::Mesh& mesh, const engine::Graphic& graphic) override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const engine::PropertyReader& in) override;
+
+ public:
   void OnEnable() override { Refresh(); }
   void OnDisable() override { Refresh(); }
 

@@ -29,7 +29,6 @@ std::string GamePlugin::GetIMEI() {
   if (!telephony) return fail("no telephony service");
   auto id = telephony->CallString("getDeviceId");
   if (!id) return fail("the device id could not be read");
-  engine::Log::Info("IMEI: " + *id);
   return *id;
 }
 

@@ -23,7 +23,7 @@
 namespace KorvexGames::Singleton {
 
 template <class T>
-class SingletonComponent : public engine::Component {
+class SingletonComponent : public engine::ComponentT<T> {
  public:
   static T* Instance() { return CreateInstance(); }
 
@@ -60,21 +60,14 @@ class SingletonComponent : public engine::Component {
   // Whether this component is the registered instance.
   bool IsInstance() const { return Alive() && instance == static_cast<const T*>(this); }
 
-  std::unique_ptr<engine::Component> Clone() const override {
-    if constexpr (std::is_copy_constructible_v<T>)
-      return std::make_unique<T>(static_cast<const T&>(*this));
-    else
-      return std::make_unique<T>();
-  }
-
  protected:
   // The creation hook: the first becomes the instance and survives scene changes; a later one goes.
   void Awake() override {
     if (!Alive()) {
       Take(static_cast<T*>(this));
-      node()->DontDestroyOnLoad();
+      this->node()->DontDestroyOnLoad();
     } else if (instance != static_cast<T*>(this)) {
-      Destroy();
+      this->Destroy();
     }
   }
 

@@ -22,7 +22,7 @@
 namespace korvex {
 
 template <class T>
-class SingletonComponent : public engine::Component {
+class SingletonComponent : public engine::ComponentT<T> {
  public:
   static T* Instance() {
     if (applicationIsQuitting) {
@@ -62,16 +62,8 @@ class SingletonComponent : public engine::Component {
     applicationIsQuitting = false;
   }
 
-  std::unique_ptr<engine::Component> Clone() const override {
-    if constexpr (std::is_copy_constructible_v<T>)
-      return std::make_unique<T>(static_cast<const T&>(*this));
-    else
-      return std::make_unique<T>();
-  }
-
  protected:
   SingletonComponent() = default;
-  SingletonComponent(const SingletonComponent& other) = default;
   // The creation and destruction hooks: a T that overrides them calls these first.
   void Awake() override { applicationIsQuitting = false; }
   void OnDestroy() override { applicationIsQuitting = true; }

@@ -4,13 +4,8 @@
 #include "engine/core/log.hpp"
 #include "engine/store/kv_store.hpp"
 #include "windows/sound_manager.hpp"
-#include "windows/string_list_property.hpp"
 
 BackgroundMusic* BackgroundMusic::Instance = nullptr;
-
-void BackgroundMusic::Load(const nlohmann::json& properties) {
-  ReadStringList(properties, "clipBacks", clipPaths, *this);
-}
 
 void BackgroundMusic::Awake() {
   auto& store = engine::KeyValueStore::Default();

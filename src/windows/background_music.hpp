@@ -25,9 +25,10 @@ class BackgroundMusic : public engine::ComponentT<BackgroundMusic> {
   static BackgroundMusic* Instance;
 
   BackgroundMusic() = default;
-  BackgroundMusic(const BackgroundMusic& other) : ComponentT(other), clipPaths(other.clipPaths) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("clipBacks", &BackgroundMusic::clipPaths)};
+  }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

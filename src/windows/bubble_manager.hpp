@@ -26,8 +26,6 @@ class BubbleManager : public engine::ComponentT<BubbleManager> {
   static BubbleManager* Instance;
 
   BubbleManager() = default;
-  // A copy finds its nodes again in its own Awake.
-  BubbleManager(const BubbleManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

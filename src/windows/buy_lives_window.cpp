@@ -5,11 +5,11 @@
 #include "engine/resources/require_child.hpp"
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/button.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
 #include "util/text_format.hpp"
-#include "windows/shop_hooks.hpp"
+#include "windows/shop_needs.hpp"
 
 void BuyLivesWindow::Awake() {
   TitledWindow::Awake();
@@ -49,11 +49,11 @@ void BuyLivesWindow::OnShow() {
 
 void BuyLivesWindow::ADRecoverHandler() {
   if (engine::KeyValueStore::Default().GetInt(LivesSystem::kLivesKey) >= GameplayConstants::MaxLives) {
-    GameHooks::ShowTips(kLivesFullTips);
+    GameNeeds::Get().ShowTips(kLivesFullTips);
     return;
   }
   std::weak_ptr<void> alive = LifeToken();
-  ShopHooks::ShowRewardVideo(kRewardKey, [this, alive] {
+  ShopNeeds::Get().ShowRewardVideo(kRewardKey, [this, alive] {
     if (alive.expired()) return;
     if (LivesSystem* lives = LiveLivesSystem())
       lives->RefillLives();

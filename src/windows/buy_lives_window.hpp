@@ -23,8 +23,6 @@ class BuyLivesWindow : public engine::ComponentT<BuyLivesWindow, TitledWindow> {
   static constexpr const char* kLivesFullTips = "体力已满";
 
   BuyLivesWindow() = default;
-  // A copy finds its nodes and its lives system again.
-  BuyLivesWindow(const BuyLivesWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

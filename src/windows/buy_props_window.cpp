@@ -5,10 +5,10 @@
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/button.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/main.hpp"
-#include "windows/shop_hooks.hpp"
+#include "windows/shop_needs.hpp"
 #include "windows/sound_manager.hpp"
 
 void BuyPropsWindow::Awake() {
@@ -28,12 +28,12 @@ void BuyPropsWindow::AddProp() {
   auto& store = engine::KeyValueStore::Default();
   const int props = store.GetInt(GameplayConstants::TipsKey) + 1;
   store.SetInt(GameplayConstants::TipsKey, props);
-  ShopHooks::UpdateBoosterAmount(props);
+  ShopNeeds::Get().UpdateBoosterAmount(props);
 }
 
 void BuyPropsWindow::AdBuyHandler() {
   std::weak_ptr<void> alive = LifeToken();
-  ShopHooks::ShowRewardVideo(kRewardKey, [this, alive] {
+  ShopNeeds::Get().ShowRewardVideo(kRewardKey, [this, alive] {
     if (alive.expired()) return;
     AddProp();
     WindowClose();
@@ -43,7 +43,7 @@ void BuyPropsWindow::AdBuyHandler() {
 void BuyPropsWindow::GoldBuyHandler() {
   auto& store = engine::KeyValueStore::Default();
   if (store.GetInt(CoinsSystem::kCoinsKey) < GameplayConstants::TipsPropsCost) {
-    GameHooks::ShowTips(kNoEnoughMoneyTips);
+    GameNeeds::Get().ShowTips(kNoEnoughMoneyTips);
   } else {
     CoinsSystem* coins = Main::instance ? Main::instance->coinsSystem : nullptr;
     if (coins) {

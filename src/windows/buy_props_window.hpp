@@ -2,7 +2,7 @@
 // The buy-hint window: one hint prop for a rewarded video ("BuyPopButton") or for
 // GameplayConstants::TipsPropsCost ingots. A titled frame (TitledWindow) whose close button is closeBtn.
 // Its nodes, found in Awake below WindowContent/Body: "adBuyBtn" and "goldBuyBtn" (Buttons).
-// The hint button of the fill game (buyButton) is told the new count through ShopHooks::UpdateBoosterAmount.
+// The hint button of the fill game (buyButton) is told the new count through ShopNeeds::UpdateBoosterAmount.
 #include "windows/titled_window.hpp"
 
 namespace engine {
@@ -15,7 +15,6 @@ class BuyPropsWindow : public engine::ComponentT<BuyPropsWindow, TitledWindow> {
   static constexpr const char* kNoEnoughMoneyTips = "元宝不足";
 
   BuyPropsWindow() = default;
-  BuyPropsWindow(const BuyPropsWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

@@ -32,7 +32,6 @@ class CongratulationsWindow : public engine::ComponentT<CongratulationsWindow, W
   static constexpr float kRingTurn = 6.f;  // seconds per turn of the ring of light
 
   CongratulationsWindow() = default;
-  CongratulationsWindow(const CongratulationsWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

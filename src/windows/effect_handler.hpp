@@ -13,8 +13,6 @@ class ParticleSystem;
 class EffectHandler : public engine::ComponentT<EffectHandler> {
  public:
   EffectHandler() = default;
-  // A copy collects its own emitters when it starts.
-  EffectHandler(const EffectHandler& other) : ComponentT(other) {}
 
   void Start() override;
   void Update() override;

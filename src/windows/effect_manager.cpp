@@ -4,13 +4,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/resources/template.hpp"
-#include "windows/string_list_property.hpp"
 
 EffectManager* EffectManager::Instance = nullptr;
-
-void EffectManager::Load(const nlohmann::json& properties) {
-  ReadStringList(properties, "effects", effectPaths, *this);
-}
 
 void EffectManager::Awake() {
   if (Instance && Instance != this) {

@@ -23,10 +23,10 @@ class EffectManager : public engine::ComponentT<EffectManager> {
   static EffectManager* Instance;
 
   EffectManager() = default;
-  // A copy keeps the list of templates and loads them again.
-  EffectManager(const EffectManager& other) : ComponentT(other), effectPaths(other.effectPaths) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("effects", &EffectManager::effectPaths)};
+  }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

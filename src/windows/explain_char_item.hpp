@@ -12,7 +12,6 @@ class Text;
 class ExplainCharItem : public engine::ComponentT<ExplainCharItem> {
  public:
   ExplainCharItem() = default;
-  ExplainCharItem(const ExplainCharItem& other) : ComponentT(other) {}
 
   void Awake() override;
   void Show(const std::string& character, const std::string& syllable);

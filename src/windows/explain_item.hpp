@@ -16,8 +16,6 @@ class Text;
 class ExplainItem : public engine::ComponentT<ExplainItem> {
  public:
   ExplainItem() = default;
-  // A copy finds its parts again in its own Awake and starts with a fresh record.
-  ExplainItem(const ExplainItem& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

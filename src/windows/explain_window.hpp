@@ -24,7 +24,6 @@ class ExplainWindow : public engine::ComponentT<ExplainWindow, TitledWindow> {
   static constexpr int kCharCount = 4;
 
   ExplainWindow() = default;
-  ExplainWindow(const ExplainWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

@@ -10,27 +10,11 @@
 #include "player/gameplay_constants.hpp"
 #include "util/text_format.hpp"
 
-namespace {
-
-void ReadThree(const nlohmann::json& properties, const char* key, std::vector<std::string>& out,
-               const std::string& where) {
-  auto it = properties.find(key);
-  if (it == properties.end()) return;
-  out.clear();
-  if (it->is_array())
-    for (const auto& path : *it)
-      if (path.is_string()) out.push_back(path.get<std::string>());
-  if (out.size() != 3)
-    engine::Log::Errorf("{}: \"{}\" should be three sprite paths: {}", where, key, it->dump());
-}
-
-}  // namespace
-
-void FameItem::Load(const nlohmann::json& properties) {
-  if (!properties.is_object()) return;
-  const std::string where = engine::PropertyReader::Where(*this);
-  ReadThree(properties, "stateSprites", stateSprites, where);
-  ReadThree(properties, "signSprites", signSprites, where);
+void FameItem::OnLoaded(const engine::PropertyReader& in) {
+  for (auto [key, list] : {std::pair{"stateSprites", &stateSprites}, {"signSprites", &signSprites}})
+    if (in.Has(key) && list->size() != 3)
+      engine::Log::Errorf("{}: \"{}\" should be three sprite paths: {}", in.where(), key,
+                          in.Find(key)->dump());
 }
 
 void FameItem::Awake() {

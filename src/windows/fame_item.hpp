@@ -18,10 +18,11 @@ class Text;
 class FameItem : public engine::ComponentT<FameItem> {
  public:
   FameItem() = default;
-  FameItem(const FameItem& other)
-      : ComponentT(other), stateSprites(other.stateSprites), signSprites(other.signSprites) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("stateSprites", &FameItem::stateSprites),
+                      engine::Property("signSprites", &FameItem::signSprites)};
+  }
   void Awake() override;
 
   // Shows `row` for a player holding rank number `held` (1-based).
@@ -31,6 +32,9 @@ class FameItem : public engine::ComponentT<FameItem> {
   engine::Text* fameUnlockLevelId = nullptr;
   engine::Image* state = nullptr;
   engine::Image* sign = nullptr;
+  // Three sprite paths each.
+  void OnLoaded(const engine::PropertyReader& in) override;
+
   std::vector<std::string> stateSprites;
   std::vector<std::string> signSprites;
 

@@ -14,7 +14,6 @@ class FameWindow : public engine::ComponentT<FameWindow, TitledWindow> {
   static constexpr float kRowHeight = 150;
 
   FameWindow() = default;
-  FameWindow(const FameWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

@@ -23,11 +23,6 @@ FpsDisplay* FpsDisplay::Create(engine::Node* parent) {
   return node->AddComponent<FpsDisplay>();
 }
 
-void FpsDisplay::Load(const nlohmann::json& properties) {
-  engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("updateInterval", updateInterval);
-}
-
 void FpsDisplay::Awake() {
   text = GetComponent<engine::Text>();
   if (!text) engine::ReportMissingReference(node(), ".", "engine.Text");

@@ -13,7 +13,9 @@ class FpsDisplay : public engine::ComponentT<FpsDisplay> {
   // A label in the top-left corner of `parent` (the game's persistent layer, for the --fps option).
   static FpsDisplay* Create(engine::Node* parent);
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("updateInterval", &FpsDisplay::updateInterval)};
+  }
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -7,19 +7,17 @@
 #include "engine/resources/template.hpp"
 #include "windows/pooled_object.hpp"
 
-ObjectPool::ObjectPool(const ObjectPool& other)
-    : ComponentT(other), prefab(other.prefab), initialSize(other.initialSize) {
-  if (other.template_) template_ = other.template_->Instantiate();
-}
-
-void ObjectPool::Load(const nlohmann::json& properties) {
-  engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("prefab", prefab);
-  reader.Read("initialSize", initialSize);
+void ObjectPool::OnLoaded(const engine::PropertyReader& in) {
   if (initialSize < 0) {
-    engine::Log::Warning("ObjectPool: initialSize " + std::to_string(initialSize) + " taken as 0");
+    engine::Log::Warning(in.where() + ": ObjectPool initialSize " + std::to_string(initialSize) +
+                         " taken as 0");
     initialSize = 0;
   }
+}
+
+void ObjectPool::OnCloned(const engine::Component& source) {
+  const auto& other = static_cast<const ObjectPool&>(source);
+  if (other.template_) template_ = other.template_->Instantiate();
 }
 
 void ObjectPool::SetPrefab(std::unique_ptr<engine::Node> prefabNode) {

@@ -18,10 +18,11 @@
 class ObjectPool : public engine::ComponentT<ObjectPool> {
  public:
   ObjectPool() = default;
-  // A copy has the same template and size and makes its own instances.
-  ObjectPool(const ObjectPool& other);
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("prefab", &ObjectPool::prefab),
+                      engine::Property("initialSize", &ObjectPool::initialSize)};
+  }
   void Start() override;
 
   // The template of the pooled objects, in place of the "prefab" resource.
@@ -37,6 +38,11 @@ class ObjectPool : public engine::ComponentT<ObjectPool> {
   // The idle instances, the last returned on top. An instance taken away and freed meanwhile reads as
   // null and is dropped.
   std::vector<engine::LivePtr<engine::Node>> instances;
+
+ protected:
+  void OnLoaded(const engine::PropertyReader& in) override;
+  // A copy has the same template (one handed over in code too) and makes its own instances.
+  void OnCloned(const engine::Component& source) override;
 
  private:
   engine::Node* Create();

@@ -5,12 +5,6 @@
 #include "engine/ui/button.hpp"
 #include "windows/sound_manager.hpp"
 
-void PlaySound::Load(const nlohmann::json& properties) {
-  engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("sound", sound);
-  reader.Read("playOnClick", playOnClick);
-}
-
 void PlaySound::Start() {
   if (!playOnClick) return;
   if (auto* button = GetComponent<engine::Button>())

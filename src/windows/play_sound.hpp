@@ -8,7 +8,10 @@
 
 class PlaySound : public engine::ComponentT<PlaySound> {
  public:
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("sound", &PlaySound::sound),
+                      engine::Property("playOnClick", &PlaySound::playOnClick)};
+  }
   void Start() override;
 
   void Play(const std::string& soundName = "");

@@ -12,5 +12,4 @@ class PooledObject : public engine::ComponentT<PooledObject> {
   engine::LivePtr<ObjectPool> pool;
 
   PooledObject() = default;
-  PooledObject(const PooledObject& other) : ComponentT(other) {}
 };

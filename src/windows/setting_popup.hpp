@@ -18,7 +18,6 @@ class SettingPopup : public engine::ComponentT<SettingPopup> {
   static constexpr float kSlideStep = 0.1f;
 
   SettingPopup() = default;
-  SettingPopup(const SettingPopup& other) : ComponentT(other) {}
 
   void Awake() override;
   void Start() override;

@@ -4,7 +4,6 @@
 #include "engine/core/log.hpp"
 #include "engine/particles/particle_classes.hpp"
 #include "engine/resources/template.hpp"
-#include "puzzle/puzzle_hooks.hpp"
 #include "windows/background_music.hpp"
 #include "windows/buy_lives_window.hpp"
 #include "windows/buy_props_window.hpp"
@@ -36,12 +35,6 @@ void RegisterShopClasses(engine::ClassRegistry& registry) {
   registry.Register<BuyPropsWindow>("ui", "BuyPropsWindow");
   registry.Register<ExplainWindow>("ui", "ExplainWindow");
   registry.Register<ExplainCharItem>("ui", "ExplainCharItem");
-}
-
-void InstallShopHooks() {
-  PuzzleHooks::playSound = [](const std::string& name) {
-    if (SoundManager::Instance) SoundManager::Instance->PlaySound(name, false);
-  };
 }
 
 void StartShopServices(engine::Node* parent) {

@@ -5,7 +5,6 @@
 // "BuyLivesWindow", "BuyPropsWindow", "ExplainWindow", "ExplainCharItem", "FpsDisplay". It registers the
 // engine's particle emitter ("engine.ParticleSystem") too.
 //
-// InstallShopHooks() plugs the sound manager into the puzzle's sound hook (PuzzleHooks::playSound).
 // StartShopServices(parent) makes the services of the whole run from their templates under `parent`
 // (the persistent root): "UI/SoundManager", "UI/BackgroundMusic", "UI/EffectManager". A template that
 // does not load is logged and the others still start.
@@ -15,5 +14,4 @@ class Node;
 }  // namespace engine
 
 void RegisterShopClasses(engine::ClassRegistry& registry);
-void InstallShopHooks();
 void StartShopServices(engine::Node* parent);

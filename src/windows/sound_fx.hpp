@@ -14,8 +14,6 @@ class AudioSource;
 class SoundFx : public engine::ComponentT<SoundFx> {
  public:
   SoundFx() = default;
-  // A copy finds its own AudioSource in its own Awake.
-  SoundFx(const SoundFx& other) : ComponentT(other) {}
 
   void Awake() override;
 

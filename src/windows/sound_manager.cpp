@@ -9,13 +9,8 @@
 #include "engine/store/kv_store.hpp"
 #include "windows/object_pool.hpp"
 #include "windows/sound_fx.hpp"
-#include "windows/string_list_property.hpp"
 
 SoundManager* SoundManager::Instance = nullptr;
-
-void SoundManager::Load(const nlohmann::json& properties) {
-  ReadStringList(properties, "sounds", soundPaths, *this);
-}
 
 void SoundManager::Awake() {
   if (Instance && Instance != this) {

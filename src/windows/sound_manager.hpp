@@ -31,11 +31,10 @@ class SoundManager : public engine::ComponentT<SoundManager> {
   static SoundManager* Instance;
 
   SoundManager() = default;
-  // A copy keeps the clip list and finds its pool again when it wakes.
-  SoundManager(const SoundManager& other)
-      : ComponentT(other), soundPaths(other.soundPaths), sounds(other.sounds) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("sounds", &SoundManager::soundPaths)};
+  }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

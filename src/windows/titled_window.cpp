@@ -7,19 +7,16 @@
 #include "engine/ui/button.hpp"
 #include "windows/ui_manager.hpp"
 
-void TitledWindow::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("title", title);
-  reader.Read("message", message);
-  if (reader.Has("windowType")) {
-    std::string name;
-    reader.Read("windowType", name);
-    type_ = WindowTypeFromName(name);
-    typeGiven_ = true;
-    if (!type_)
-      engine::Log::Errorf("{}: \"windowType\" names no window type: '{}'",
-                          engine::PropertyReader::Where(*this), name);
-  }
+void TitledWindow::ReadType(TitledWindow& self, const engine::PropertyReader& in, std::string_view key) {
+  std::string name;
+  in.Read(key, name);
+  self.type_ = WindowTypeFromName(name);
+  self.typeGiven_ = true;
+  if (!self.type_) engine::Log::Errorf("{}: \"windowType\" names no window type: '{}'", in.where(), name);
+}
+
+void TitledWindow::OnCloned(const engine::Component& source) {
+  typeGiven_ = static_cast<const TitledWindow&>(source).typeGiven_;
 }
 
 void TitledWindow::Awake() {

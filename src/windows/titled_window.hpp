@@ -20,15 +20,12 @@ class Text;
 class TitledWindow : public engine::ComponentT<TitledWindow, WindowBase> {
  public:
   TitledWindow() = default;
-  // A copy keeps its settings and finds its nodes again in its own Awake.
-  TitledWindow(const TitledWindow& other)
-      : ComponentT(other),
-        title(other.title),
-        message(other.message),
-        type_(other.type_),
-        typeGiven_(other.typeGiven_) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("title", &TitledWindow::title),
+                      engine::Property("message", &TitledWindow::message),
+                      engine::Property("windowType", &TitledWindow::type_, ReadType)};
+  }
   void Awake() override;
   void OnInit() override;
 
@@ -44,6 +41,10 @@ class TitledWindow : public engine::ComponentT<TitledWindow, WindowBase> {
   engine::Text* messageText = nullptr;
 
  private:
+  static void ReadType(TitledWindow& self, const engine::PropertyReader& in, std::string_view key);
+  // Whether the key was given goes with the type.
+  void OnCloned(const engine::Component& source) override;
+
   std::optional<WindowType> type_;
   bool typeGiven_ = false;
 };

@@ -36,8 +36,6 @@ class UIManager : public engine::ComponentT<UIManager> {
   static UIManager* Instance;
 
   UIManager() = default;
-  // A copy starts with no windows of its own.
-  UIManager(const UIManager& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnDestroy() override;

@@ -10,13 +10,6 @@
 #include "engine/ui/scrollbar.hpp"
 #include "util/text_format.hpp"
 
-void UIScrollControl::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("scrollRect", scrollRectPath_);
-  reader.Read("scrollBar", scrollBarPath_);
-  reader.Read("isUp", isUp);
-}
-
 void UIScrollControl::Awake() {
   rect = node();
   scroll_rect = scrollRectPath_.empty() ? GetComponent<engine::ScrollRect>()

@@ -35,14 +35,12 @@ class UIScrollControl : public engine::ComponentT<UIScrollControl> {
   static constexpr float kListRowHeight = 150;
 
   UIScrollControl() = default;
-  // A copy keeps its settings and finds its references and rows anew.
-  UIScrollControl(const UIScrollControl& other)
-      : ComponentT(other),
-        isUp(other.isUp),
-        scrollRectPath_(other.scrollRectPath_),
-        scrollBarPath_(other.scrollBarPath_) {}
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("scrollRect", &UIScrollControl::scrollRectPath_),
+                      engine::Property("scrollBar", &UIScrollControl::scrollBarPath_),
+                      engine::Property("isUp", &UIScrollControl::isUp)};
+  }
   void Awake() override;
   void OnDestroy() override;
 

@@ -6,20 +6,14 @@
 #include "engine/resources/require_child.hpp"
 #include "engine/ui/button.hpp"
 #include "player/main.hpp"
-#include "util/text_format.hpp"
 #include "player/upgrade_manager.hpp"
+#include "util/text_format.hpp"
 #include "windows/ui_manager.hpp"
 
 UpgradeEntry* UpgradeEntry::Instance = nullptr;
 
 std::string UpgradeEntry::UpgradeProgressText(int n) {
   return Format(kProgressFormat, n);
-}
-
-void UpgradeEntry::Load(const nlohmann::json& properties) {
-  const engine::PropertyReader reader(properties, engine::PropertyReader::Where(*this));
-  reader.Read("upgradeButton", buttonPath_);
-  reader.Read("upgradeProgress", progressPath_);
 }
 
 void UpgradeEntry::Awake() {

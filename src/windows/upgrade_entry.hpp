@@ -2,7 +2,7 @@
 // The promotion corner of the main screen: the claim-promotion button and the levels-to-promotion text.
 // The main screen puts this component on its own node (or a child) and forwards to it, or calls the same
 // operations itself:
-//   OpenUpgrade()               shows the claim button (the promotion window calls it through RankHooks)
+//   OpenUpgrade()               shows the claim button (the promotion window calls it through RankNeeds)
 //   UpgradeState(state)         true: the button shown, the text hidden; false: the reverse
 //   UpdateShow()                the text: "还差<color=#9CFF27>{n}</color>关可以升官加爵" with
 //                               n = UpgradeManager::GetDiffer(Main reallevelId); hidden when n is -1
@@ -29,13 +29,14 @@ class UpgradeEntry : public engine::ComponentT<UpgradeEntry> {
   static UpgradeEntry* Instance;
 
   UpgradeEntry() = default;
-  UpgradeEntry(const UpgradeEntry& other)
-      : ComponentT(other), buttonPath_(other.buttonPath_), progressPath_(other.progressPath_) {}
 
   // The progress text for n levels to go.
   static std::string UpgradeProgressText(int n);
 
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("upgradeButton", &UpgradeEntry::buttonPath_),
+                      engine::Property("upgradeProgress", &UpgradeEntry::progressPath_)};
+  }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -8,7 +8,7 @@
 #include "player/main.hpp"
 #include "util/text_format.hpp"
 #include "player/upgrade_manager.hpp"
-#include "windows/rank_hooks.hpp"
+#include "windows/rank_needs.hpp"
 #include "windows/ui_manager.hpp"
 
 void UpgradeWindow::Awake() {
@@ -45,12 +45,12 @@ void UpgradeWindow::OnShow() {
 }
 
 void UpgradeWindow::CloseHandler() {
-  RankHooks::OpenUpgrade();
+  RankNeeds::Get().OpenUpgrade();
   if (UIManager::Instance) UIManager::Instance->HideWindow(WindowType::UpgradeWindow);
 }
 
 void UpgradeWindow::ConfirmHandler() {
-  RankHooks::CloseFillGameScene();
+  RankNeeds::Get().CloseFillGameScene();
   if (UIManager::Instance) UIManager::Instance->HideWindow(WindowType::GameEndWindow);
   CloseHandler();
 }

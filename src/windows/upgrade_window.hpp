@@ -18,7 +18,6 @@ class UpgradeWindow : public engine::ComponentT<UpgradeWindow, TitledWindow> {
   static constexpr const char* kFameNameFormat = "荣升<color=#B22222>{0}</color>";
 
   UpgradeWindow() = default;
-  UpgradeWindow(const UpgradeWindow& other) : ComponentT(other) {}
 
   void Awake() override;
   void OnInit() override;

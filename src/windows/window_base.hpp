@@ -21,8 +21,6 @@ class CanvasGroup;
 class WindowBase : public engine::ComponentT<WindowBase> {
  public:
   WindowBase() = default;
-  // A copy finds its references again in its own Awake.
-  WindowBase(const WindowBase& other) : ComponentT(other) {}
 
   void Awake() override;
 

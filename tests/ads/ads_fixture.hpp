@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ad_hooks.hpp"
 #include "ads/ad_manager.hpp"
 #include "ads/ads_classes.hpp"
 #include "ads/local_ad_adapter.hpp"
@@ -36,12 +35,12 @@
 #include "engine/store/kv_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/ui_classes.hpp"
-#include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
+#include "support/game_world.hpp"
+#include "util/android_bridge.hpp"
 #include "windows/ui_classes.hpp"
 #include "windows/ui_manager.hpp"
-#include "util/android_bridge.hpp"
 
 namespace ads_test {
 
@@ -61,7 +60,6 @@ class TestAdAdapter : public engine::ComponentT<TestAdAdapter>, public IAdAdapte
   static inline std::vector<TestAdAdapter*> live;
 
   TestAdAdapter() { live.push_back(this); }
-  TestAdAdapter(const TestAdAdapter& other) : ComponentT(other), IAdAdapter() { live.push_back(this); }
   ~TestAdAdapter() override { std::erase(live, this); }
 
   void Note(const std::string& what) {
@@ -129,51 +127,30 @@ inline AdConfig Source(const std::string& adID, const std::string& appID, bool a
   return c;
 }
 
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public test_support::GameWorld {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("ads_tests_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dir_);
-    if (!getenv("ADS_TEST_VERBOSE")) engine::Log::SetConsoleLevel(engine::LogType::Error);
+    GameWorld::SetUp();
+    if (getenv("ADS_TEST_VERBOSE")) engine::Log::SetConsoleLevel(engine::LogType::Information);
     engine::Log::SetHistoryLimit(5000);
     engine::Log::ClearHistory();
     auto& registry = engine::ClassRegistry::Get();
-    if (!registry.Find<LocalAdAdapter>()) {
-      engine::RegisterEngineRenderClasses(registry);
-      engine::RegisterEngineUiClasses(registry);
-      RegisterUiClasses(registry);
-      RegisterConfigClasses(registry);
-      RegisterAdsClasses(registry);
+    if (!registry.Find<TestAdAdapter>())
       registry.Register<TestAdAdapter>("ads_tests", "KorvexGames.ad.TestAdAdapter");
-    }
-    engine::Platform::Reset();
-    previousRoot_ = engine::Resources::Root();
-    engine::Resources::SetRoot(fs::path(IDIOM_BINARY_DIR) / "resources");
-    engine::TemplateLoader::ClearCache();
-    ASSERT_TRUE(store.Open(dir_ / "player.db"));
-    engine::KeyValueStore::SetDefault(&store);
-    GameplayConstants::Reset();
     ResetSingletons();
-    InstallAdHooks();
     TestAdAdapter::calls = &calls;
-    GameHooks::trackEvent = [this](const std::string& name, const GameHooks::Parameters& p) {
-      std::string line = name;
-      for (const auto& [k, v] : p) line += " " + k + "=" + v;
-      events.push_back(line);
-    };
-    GameHooks::showTips = [this](const std::string& text) { tips.push_back(text); };
-    PuzzleADManager::networkReachable = [this] { return online; };
+    // The analytics events ("name key=value ...") and the toasts are written down, not sent or shown;
+    // the managers start as each test says.
+    recorder.held = {"track", "tips", "startManagers"};
+    recorder.sinks = {{"track", &events}, {"tips", &tips}};
 
-    world = std::make_unique<engine::Engine>();
-    auto root = std::make_unique<engine::Node>("Scene");
-    root->SetPivot({0, 0});
-    root->SetSizeDelta({1080, 1920});
-    canvas = root->CreateChild("Canvas");
+    auto scene = std::make_unique<engine::Node>("Scene");
+    scene->SetPivot({0, 0});
+    scene->SetSizeDelta({1080, 1920});
+    canvas = scene->CreateChild("Canvas");
     canvas->SetPivot({0, 0});
     canvas->AddComponent<engine::CanvasScaler>();
-    world->SetScene(std::move(root));
+    world->SetScene(std::move(scene));
     layer = canvas->CreateChild("Windows");
     layer->SetAnchors({0, 0}, {1, 1});
     layer->SetSizeDelta({0, 0});
@@ -183,33 +160,11 @@ class AdsFixture : public ::testing::Test {
 
   void TearDown() override {
     ResetSingletons();
-    world.reset();
+    GameWorld::TearDown();
     TestAdAdapter::calls = nullptr;
-    GameHooks::Reset();
-    GameplayConstants::Reset();
-    GameplayConstants::cpAdCountHook = nullptr;
-    GameplayConstants::updateCpLevelIntervalHook = nullptr;
-    PuzzleADManager::networkReachable = nullptr;
-    engine::KeyValueStore::SetDefault(nullptr);
-    store.Close();
-    engine::Platform::Reset();
-    engine::TemplateLoader::ClearCache();
-    engine::Resources::SetRoot(previousRoot_);
-    fs::remove_all(dir_);
-    engine::Log::SetConsoleLevel(engine::LogType::Information);
   }
 
-  static void ResetSingletons() {
-    AdManager::ResetInstance();
-    KorvexGames::ad::ReenterAd::ResetInstance();
-    PuzzleADManager::ResetInstance();
-    GameConfigManager::ResetInstance();
-    GameConfigManager::ResetHooks();
-    KorvexGames::Config::ConfigManager<IdiomConfig>::ResetInstance();
-    KorvexGames::Config::GameConfigHelper::Reset();
-    GameplayPacing::redPacketBalance = nullptr;
-    AndroidBridge::Get().Reset();
-  }
+  static void ResetSingletons() { ResetRun(); }
 
   // A new start of the game's managers: the live ones go, the single instances are forgotten.
   void Restart() {
@@ -250,24 +205,13 @@ class AdsFixture : public ::testing::Test {
       if (s.rfind(prefix, 0) == 0) ++n;
     return n;
   }
-  static int CountLog(const std::string& needle) {
-    int n = 0;
-    for (const auto& m : engine::Log::History())
-      if (m.text.find(needle) != std::string::npos) ++n;
-    return n;
-  }
+  static int CountLog(const std::string& needle) { return CountLogs(needle); }
 
-  std::unique_ptr<engine::Engine> world;
   engine::Node* canvas = nullptr;
   engine::Node* layer = nullptr;
   UIManager* windows = nullptr;
-  engine::KeyValueStore store;
   std::vector<std::string> calls, events, tips;
   bool online = true;
-  fs::path dir_;
-
- private:
-  fs::path previousRoot_;
 };
 
 }  // namespace ads_test

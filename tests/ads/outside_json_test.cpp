@@ -21,20 +21,31 @@ using Manager = KorvexGames::Config::ConfigManager<IdiomConfig>;
 class OutsideJsonTest : public AdsFixture {
  protected:
   // The remote configuration: whether the reply became the game's record.
-  bool ConfigAccepted(config_test::ConfigServer& server, const std::string& text) {
+  // Error lines that contain the text.
+  static int CountErrors(const std::string& needle) {
+    int n = 0;
+    for (const auto& m : engine::Log::History())
+      if (m.type == engine::LogType::Error && m.text.find(needle) != std::string::npos) ++n;
+    return n;
+  }
+
+  // Whether the remote record was taken. The shipped copy serves first; this waits for the server's answer
+  // to be used or refused (`refusal`, when one is expected, names the error line that ends the wait).
+  bool ConfigAccepted(config_test::ConfigServer& server, const std::string& text, const char* refusal) {
     Manager::ResetInstance();
     server.Serve(text);
-    bool remote = false, over = false;
+    bool remote = false;
     Manager::Instance().Init(
-        windows, server.Template(), [&](std::shared_ptr<IdiomConfig>) { over = true; }, [&] { over = true; },
-        nullptr, [&](std::shared_ptr<IdiomConfig>) { remote = true; });
+        windows, server.Template(), [](std::shared_ptr<IdiomConfig>) {}, [] {}, nullptr,
+        [&](std::shared_ptr<IdiomConfig>) { remote = true; });
     // Wall-clock time: a 32 MB reply takes a while to arrive in a sanitizer build.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(over || remote) && std::chrono::steady_clock::now() < deadline) {
+    auto refused = [&] { return refusal && CountErrors(refusal) > 0; };
+    while (!remote && !refused() && std::chrono::steady_clock::now() < deadline) {
       world->Step(1.f / 60.f);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(over || remote) << "the reply was handled";
+    EXPECT_TRUE(remote || refused()) << "the reply was handled";
     Manager::ResetInstance();
     return remote;
   }
@@ -112,8 +123,9 @@ TEST_F(OutsideJsonTest, EveryReaderRefusesTextsNestedTooDeepOrTooLong) {
     EXPECT_TRUE(refusedOnce("UI/Outside"));
 
     engine::Log::ClearHistory();
-    EXPECT_EQ(ConfigAccepted(server, c.text), read);
-    EXPECT_TRUE(refusedOnce("GameConfig"));
+    EXPECT_EQ(ConfigAccepted(server, c.text, c.refusal), read);
+    // The configuration logs each failing reason once, as an error line naming the source.
+    EXPECT_TRUE(read ? CountLog("not read:") == 0 : CountErrors(std::string("GameConfig: ") + c.refusal) == 1);
 
     engine::Log::ClearHistory();
     EXPECT_EQ(StoredAccepted(c.text), read);

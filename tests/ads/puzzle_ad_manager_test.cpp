@@ -15,6 +15,7 @@ class RewardVideoTest : public AdsFixture {
     record->adLoadInterval = 0;
     Init(record);
     puzzleAds = PuzzleADManager::Instance();
+    puzzleAds->networkReachable = [this] { return online; };
   }
   PuzzleADManager* puzzleAds = nullptr;
 };
@@ -63,18 +64,18 @@ class PacingTest : public RewardVideoTest {
     std::vector<int> at;
     for (int level = 1; level <= ends; ++level) {
       const int before = CountLog("IntervalSHow");
-      GameplayConstants::CPADCount();
+      BetweenLevelAd::CPADCount();
       if (CountLog("IntervalSHow") > before) at.push_back(level);
     }
     return at;
   }
-  float balance = 0;
+  float& balance = recorder.balance;
 };
 
 TEST_F(PacingTest, BelowTheThresholdEveryThirdLevelEndAnInterstitial) {
-  GameplayPacing::redPacketBalance = [this] { return balance; };
+  recorder.held.insert("balance");
   balance = 97.9f;
-  GameplayConstants::UpdateCpLevelInterval();  // as the configuration's arrival does
+  GameplayPacing::UpdateCpLevelInterval();  // as the configuration's arrival does
   EXPECT_EQ(GameplayConstants::cpLevelInterval, 3);
   events.clear();
   EXPECT_EQ(AdLevels(9), (std::vector<int>{3, 6, 9}));
@@ -83,10 +84,10 @@ TEST_F(PacingTest, BelowTheThresholdEveryThirdLevelEndAnInterstitial) {
 }
 
 TEST_F(PacingTest, AtTheThresholdEveryLevelEndAboutHalfRewardedVideos) {
-  GameplayPacing::redPacketBalance = [this] { return balance; };
+  recorder.held.insert("balance");
   balance = 98;
   GameplayConstants::probabilityInterval = 0.5f;
-  GameplayConstants::UpdateCpLevelInterval();
+  GameplayPacing::UpdateCpLevelInterval();
   EXPECT_EQ(GameplayConstants::cpLevelInterval, 1);
   engine::Random::InitState(7);
   events.clear();
@@ -98,10 +99,10 @@ TEST_F(PacingTest, AtTheThresholdEveryLevelEndAboutHalfRewardedVideos) {
   EXPECT_EQ(Count(events, "RewardVideo_ReqeustShow"), 0) << "no video was ready: tips instead, no reward";
 }
 
-TEST_F(PacingTest, BeforeTheConfigurationEveryLevelEndAsks) {
-  GameplayConstants::cpLevelInterval = 0;
-  GameplayConstants::updateCpLevelIntervalHook = [] {};  // the configuration has not arrived
-  EXPECT_EQ(AdLevels(3), (std::vector<int>{1, 2, 3}));
+TEST_F(PacingTest, WithoutAnIntervalTheFirstLevelEndAsksThenTheDefaultsPace) {
+  GameplayConstants::cpLevelInterval = 0;  // the configuration has not arrived
+  recorder.held.insert("balance");
+  EXPECT_EQ(AdLevels(7), (std::vector<int>{1, 4, 7})) << "the defaults: every third level end";
 }
 
 }  // namespace

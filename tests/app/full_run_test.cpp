@@ -78,7 +78,7 @@ TEST_F(FullRun, StartScreenToTheSecondLevel) {
   EXPECT_EQ(blank->word->color(), Grid::kRed);
   EXPECT_TRUE(blank->failedTween.IsPlaying());
   EXPECT_EQ(blank->text(), wrong->wordChar);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "false"), 1);
+  EXPECT_EQ(recorder.Count("sound false"), 1);
 
   // The bot puts the right characters in (the wrong one goes back to the tray) and the level ends.
   app::AutoPlayer bot(*world, [this](int n) { Frames(n); });
@@ -102,7 +102,7 @@ TEST_F(FullRun, StartScreenToTheSecondLevel) {
   EXPECT_EQ(TextAt(std::string(kMain) + "TopBar/CoinsBar/numCoinsText"), "1,0" + std::to_string(4 * idioms));
   EXPECT_EQ(store.GetInt("num_Level_Id"), 1);
   EXPECT_EQ(TextAt(std::string(kMain) + "Level"), "第2关");
-  EXPECT_EQ(std::count(events.begin(), events.end(), "Level"), 1);
+  EXPECT_EQ(Calls("track Level ").size(), 1u);
   Run(1.3f);
 
   // Next: the second level's life, then its title on the same screen.

@@ -44,7 +44,8 @@ TEST_F(SaveNoticeTest, AFullDiskIsToldOnceEachTimeSavingStops) {
     EXPECT_EQ(Toast(), app::SaveNotice::kText) << "stopping again is told again";
 
     disk.Unlimited();
-    world.reset();  // the frame hook goes before the notice
+    root.reset();  // the run, and its frame hook, go before the notice
+    world = nullptr;
     store.Close();
   }
   ASSERT_TRUE(store.Open(file));

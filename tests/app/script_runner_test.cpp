@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/render/text.hpp"
+#include "engine/ui/input_field.hpp"
 
 using namespace engine;
 
@@ -45,4 +47,24 @@ TEST(ScriptRunner, RunsTapsAndWaitsAndStopsAtTheFirstFailure) {
     EXPECT_FALSE(runner.Run(app::ScriptRunner::Parse(script), error)) << script;
     EXPECT_EQ(error, expected);
   }
+}
+
+TEST(ScriptRunner, TypesAndComposesIntoTheFocusedField) {
+  Engine engine;
+  Node* n = engine.sceneRoot()->CreateChild("Name");
+  n->CreateChild("Text")->AddComponent<Text>();
+  auto* field = n->AddComponent<InputField>();
+  app::ScriptRunner runner(engine, 1.f / 60);
+  std::string error;
+  EXPECT_FALSE(runner.Run(app::ScriptRunner::Parse("type 李"), error));
+  EXPECT_EQ(error, "line 1: type: no input field is focused");
+  field->ActivateInputField();
+  EXPECT_TRUE(runner.Run(app::ScriptRunner::Parse("type 李四\nbackspace\ncompose xiao ming"), error))
+      << error;
+  EXPECT_EQ(field->text(), "李");
+  EXPECT_EQ(field->composition(), "xiao ming");
+  EXPECT_EQ(field->textComponent()->text(), "李xiao ming");
+  EXPECT_TRUE(runner.Run(app::ScriptRunner::Parse("type 晓明"), error)) << error;
+  EXPECT_EQ(field->text(), "李晓明");
+  EXPECT_TRUE(field->composition().empty());
 }

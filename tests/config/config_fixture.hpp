@@ -27,6 +27,7 @@
 #include "engine/resources/resources.hpp"
 #include "engine/store/kv_store.hpp"
 #include "player/gameplay_constants.hpp"
+#include "support/game_world.hpp"
 
 namespace config_test {
 
@@ -48,63 +49,34 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class ConfigFixture : public ::testing::Test {
+class ConfigFixture : public test_support::GameWorld {
  protected:
   using Manager = KorvexGames::Config::ConfigManager<KorvexGames::Config::IdiomConfig>;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("config_tests_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dir_);
-    if (!getenv("CONFIG_TEST_VERBOSE")) engine::Log::SetConsoleLevel(engine::LogType::Error);
+    GameWorld::SetUp();
+    dir_ = dir;
+    if (getenv("CONFIG_TEST_VERBOSE")) engine::Log::SetConsoleLevel(engine::LogType::Information);
     engine::Log::SetHistoryLimit(5000);
     engine::Log::ClearHistory();
-    previousRoot_ = engine::Resources::Root();
-    // The build's resources: the shipped files and the tables the content tool writes there.
-    engine::Resources::SetRoot(fs::path(IDIOM_BINARY_DIR) / "resources");
-    ASSERT_TRUE(store.Open(dir_ / "player.db"));
-    engine::KeyValueStore::SetDefault(&store);
-    GameplayConstants::Reset();
     ResetConfiguration();
-    InstallConfigHooks();
-    world = std::make_unique<engine::Engine>();
-    auto root = std::make_unique<engine::Node>("Scene");
-    host = root->CreateChild("Host")->AddComponent<HostComponent>();
-    world->SetScene(std::move(root));
+    auto scene = std::make_unique<engine::Node>("Scene");
+    host = scene->CreateChild("Host")->AddComponent<HostComponent>();
+    world->SetScene(std::move(scene));
   }
 
   void TearDown() override {
     ResetConfiguration();
-    world.reset();
-    GameplayConstants::Reset();
-    GameplayConstants::updateCpLevelIntervalHook = nullptr;
-    engine::KeyValueStore::SetDefault(nullptr);
-    store.Close();
-    engine::Resources::SetRoot(previousRoot_);
-    fs::remove_all(dir_);
-    engine::Log::SetConsoleLevel(engine::LogType::Information);
+    GameWorld::TearDown();
   }
 
-  static void ResetConfiguration() {
-    Manager::ResetInstance();
-    KorvexGames::Config::GameConfigHelper::Reset();
-    KorvexGames::BuildTools::Config::AppConfig::ResetInstance();
-    KorvexGames::i18n::Lang::ResetInstance();
-    KorvexGames::i18n::LangText::defaultFont.reset();
-    GameConfigManager::ResetInstance();
-    GameConfigManager::ResetHooks();
-    GameplayPacing::redPacketBalance = nullptr;
-  }
+  // The configuration of a new run (the single instances forgotten), as the world does between tests.
+  static void ResetConfiguration() { ResetRun(); }
 
   // A temporary resource folder holding only what the test writes.
   void UseTemporaryResources() {
     fs::create_directories(dir_ / "res");
     engine::Resources::SetRoot(dir_ / "res");
-  }
-  void WriteResource(const std::string& path, const std::string& text) {
-    fs::create_directories((engine::Resources::Root() / path).parent_path());
-    std::ofstream(engine::Resources::Root() / path) << text;
   }
 
   // One frame of 1/60 s; the HTTP replies come from worker threads, so each frame also yields a moment.
@@ -120,8 +92,7 @@ class ConfigFixture : public ::testing::Test {
     }
     return done();
   }
-  // Frames for `seconds` of game time, waiting for each reply in flight (so a request is never cut
-  // short by the test running ahead of the network).
+  // Frames for `seconds` of game time, each yielding a moment to the replies in flight.
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
   }
@@ -133,13 +104,8 @@ class ConfigFixture : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<engine::Engine> world;
   HostComponent* host = nullptr;
-  engine::KeyValueStore store;
   fs::path dir_;
-
- private:
-  fs::path previousRoot_;
 };
 
 // A two-record group with the given labels and ratios and a MaxLives of its own per record.

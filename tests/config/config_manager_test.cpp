@@ -182,19 +182,20 @@ TEST_F(ConfigManagerTest, RedirectsAreNotFollowedAndEachReasonIsLoggedOnce) {
   EXPECT_FALSE(Has("remote"));
 }
 
-// Quitting while the request is at a slow server: the engine and the loading task go, the manager
-// (a class-wide instance) stays, and the late reply must not reach anything that is gone.
+// Quitting while the request is at a slow server: the run ends (the engine, the loading task and the
+// run's managers go), and the late reply must not reach anything that is gone.
 TEST_F(ConfigManagerTest, QuittingWithARequestPendingIsSafe) {
   server.Hold();
   server.Start();
   StartLoad(server.Template());
   ASSERT_TRUE(server.WaitForRequests(1));
-  world.reset();
+  root.reset();  // the engine goes with the run
+  world = nullptr;
   server.Release();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reply would be handed over now
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(Manager::Instance().requestCount(), 1);
-  ResetConfiguration();  // its client stops its workers
+  EXPECT_EQ(Manager::Instance().requestCount(), 0) << "the run's end took its configuration manager along";
+  ResetConfiguration();
 }
 
 // A large answer is read on a worker thread: the frames go on while it is parsed.

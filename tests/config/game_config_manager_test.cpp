@@ -26,12 +26,8 @@ TEST_F(GameConfigManagerTest, ShippedRecordFirstThenTheRemoteOneWithTheRedPacket
   WriteResource("Configs/GameConfig/GameConfig.json", R"({"configs": [{"userLabel": "UserA", "MaxLives": 24,
       "isOpenRedEnvelope": true, "isOpenExam": true, "CommentPrompt": 7, "thresholdInterval": 50,
       "probabilityInterval": 0.25, "cpThresholdLevelIntervalMax": 6, "adConfigs": [{"adID": "local"}]}]})");
-  std::vector<std::string> calls;
-  GameConfigManager::initAd = [&](std::shared_ptr<IdiomConfig> c) {
-    calls.push_back("initAd " + c->adConfigs[0].adID);
-  };
-  GameConfigManager::initRedPacket = [&](std::shared_ptr<IdiomConfig>) { calls.push_back("initRedPacket"); };
-  GameConfigManager::initDataTracking = [&](const auto&) { calls.push_back("initDataTracking"); };
+  recorder.held = {"initAd", "initRedPacket", "initDataTracking"};
+  const std::vector<std::string>& calls = recorder.calls;
 
   GameConfigManager* manager = GameConfigManager::Instance();
   ASSERT_TRUE(manager);
@@ -57,12 +53,12 @@ TEST_F(GameConfigManagerTest, ShippedRecordFirstThenTheRemoteOneWithTheRedPacket
 }
 
 TEST_F(GameConfigManagerTest, IntervalFollowsTheBalanceAgainstTheThreshold) {
-  float balance = 0;
-  GameplayPacing::redPacketBalance = [&] { return balance; };
+  float& balance = recorder.balance;
+  recorder.held = {"balance"};
   // No record yet: the defaults 3 below the threshold, 1 at or above it.
   for (auto [b, expected] : {std::pair{97.9f, 3}, {98.f, 1}, {250.f, 1}, {0.f, 3}}) {
     balance = b;
-    GameplayConstants::UpdateCpLevelInterval();
+    GameplayPacing::UpdateCpLevelInterval();
     EXPECT_EQ(GameplayConstants::cpLevelInterval, expected) << "balance " << b;
   }
 }
@@ -99,13 +95,10 @@ TEST_F(GameConfigManagerTest, ALoginPageInsteadOfTheConfigurationKeepsTheShipped
   server.Serve("<!DOCTYPE html><html><title>Wi-Fi</title><body>请先登录</body></html>");
   server.Start();
   GameConfigManager::configURLOverride = server.Template();
-  std::vector<std::string> calls;
-  GameConfigManager::initAd = [&](std::shared_ptr<IdiomConfig> c) {
-    calls.push_back("initAd " + c->adConfigs.at(0).adID);
-  };
+  recorder.held = {"initAd", "initRedPacket", "initDataTracking"};
   GameConfigManager::Instance()->Init();
   Run(0.5f);
-  EXPECT_EQ(calls, std::vector<std::string>{"initAd local"});
+  EXPECT_EQ(recorder.Count("initAd local"), 1);
   EXPECT_TRUE(GameplayConstants::isOpenExam) << "the exam button follows the shipped record";
   EXPECT_EQ(GameplayConstants::MaxLives, 24);
   EXPECT_FALSE(KorvexGames::Config::GameConfigHelper::IsRemoteConfigLoaded());

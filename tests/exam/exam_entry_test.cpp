@@ -157,7 +157,7 @@ TEST_F(ExamEntry, TheWinPaysOnceOrTwiceAndReturnsToTheEntryState) {
   } cases[] = {{false, 2, 500, 1}, {true, 4, 1000, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.twice);
-    world = std::make_unique<engine::Engine>();
+    Reassemble();
     store.DeleteAll();
     tips.clear();
     Build();
@@ -219,8 +219,8 @@ TEST_F(ExamEntry, FiveOnlineBoxesADay) {
 
 TEST_F(ExamEntry, WithoutAVideoTheBoxGivesNothing) {
   Build();
-  ExamHooks::Reset();  // the game's requester, with no ad source: no video is ready
-  PuzzleADManager::networkReachable = [] { return true; };
+  stage.forwardVideos = true;  // the game's requester, with no ad source: no video is ready
+  PuzzleADManager::Instance()->networkReachable = [] { return true; };
   main->OnlineRewardCount = 5;
   TipsWindowData record;
   record.type = TipsType::OnlineReward;
@@ -229,7 +229,6 @@ TEST_F(ExamEntry, WithoutAVideoTheBoxGivesNothing) {
   const int coinsBefore = coins->GetCoins();
   Tap(Tips()->OnlineRewardConfirmBtn);
   EXPECT_EQ(tips, std::vector<std::string>{PuzzleADManager::kNotReadyTips});
-  PuzzleADManager::networkReachable = {};
   EXPECT_EQ(main->OnlineRewardCount, 5);
   EXPECT_EQ(coins->GetCoins(), coinsBefore);
   EXPECT_FALSE(store.HasKey(TipsWindow::kOnlineCountKey));

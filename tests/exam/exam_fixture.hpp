@@ -1,9 +1,9 @@
 #pragma once
-// A fresh exam for each test: a temporary resource folder with the shipped exam screen, tips window and
-// art beside the fixture dictionary and question file; its own store file, the clock fixed at a known
-// moment, start values, random seed and hooks reset (toasts, sounds, videos and scene changes are
-// recorded); and a headless engine whose 1080 x 1920 canvas holds the player state, the dictionary
-// owner, the exam screen and the window layer.
+// A fresh exam for each test, from the shared test world: a resource folder with the shipped exam
+// screen, tips window and art beside the fixture dictionary and question file, the clock fixed at a
+// known moment, the toasts and sounds written down (not shown), the videos and scene changes answered by
+// the test's stage; and a 1080 x 1920 canvas holding the player state, the dictionary owner, the exam
+// screen and the window layer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,17 +36,16 @@
 #include "exam/exam_autoplay.hpp"
 #include "exam/exam_classes.hpp"
 #include "exam/exam_grid.hpp"
-#include "exam/exam_hooks.hpp"
 #include "exam/exam_manager.hpp"
+#include "exam/exam_needs.hpp"
 #include "exam/exam_scene.hpp"
 #include "exam/tips_window.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
 #include "puzzle/generator.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "support/game_world.hpp"
 #include "windows/ui_classes.hpp"
 #include "windows/ui_manager.hpp"
 
@@ -54,67 +53,56 @@ namespace exam_test {
 
 namespace fs = std::filesystem;
 
-inline constexpr float kFrame = 1.f / 60.f;
+using test_support::kFrame;
 inline const engine::LocalDateTime kStart(2026, 3, 14, 9, 0, 0);
 
-class ExamFixture : public ::testing::Test {
+// The exam's needs as the test sees them: the scene switches and the rewarded videos are written down;
+// a video is watched to its end while videoReady holds. With forwardVideos the videos go on to the
+// game's own requester instead.
+class ExamStage final : public ExamNeeds {
+ public:
+  explicit ExamStage(ExamNeeds*& game) : game_(game) {}
+  void OpenExamGameScene() override { scenes.push_back("open"); }
+  void CloseExamGameScene() override { scenes.push_back("close"); }
+  void ShowRewardVideo(const std::string& key, std::function<void()> done) override {
+    videos.push_back(key);
+    if (forwardVideos && game_)
+      game_->ShowRewardVideo(key, std::move(done));
+    else if (videoReady)
+      done();
+  }
+  bool videoReady = true;
+  bool forwardVideos = false;
+  std::vector<std::string> scenes, videos;
+
+ private:
+  ExamNeeds*& game_;
+};
+
+class ExamFixture : public test_support::GameWorld {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("exam_tests_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
+  engine::LocalDateTime StartTime() const override { return kStart; }
+  fs::path MakeResources() override {
     const fs::path source = IDIOM_SOURCE_DIR;
+    root_ = dir / "res";
     fs::create_directories(root_ / "UI/Windows");
     fs::copy(source / "resources/UI/Panels", root_ / "UI/Panels", fs::copy_options::recursive);
     fs::copy_file(source / "resources/UI/Windows/TipsWindow.json", root_ / "UI/Windows/TipsWindow.json");
     fs::copy(source / "resources/Sprites", root_ / "Sprites", fs::copy_options::recursive);
     fs::copy(source / "tests/fixtures/exam", root_, fs::copy_options::recursive);
-    previousRoot_ = engine::Resources::Root();
-    engine::Resources::SetRoot(root_);
-    engine::TemplateLoader::ClearCache();
-
-    engine::RegisterEngineRenderClasses(engine::ClassRegistry::Get());
-    engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
-    RegisterUiClasses(engine::ClassRegistry::Get());
-    RegisterExamClasses(engine::ClassRegistry::Get());
-    engine::Log::SetConsoleLevel(engine::LogType::Error);
-    engine::Log::SetHistoryLimit(5000);
-    engine::Log::ClearHistory();
-    engine::Platform::Reset();
-    engine::Random::InitState(20261222);
-    ASSERT_TRUE(store.Open(root_ / "save/player.db"));
-    engine::KeyValueStore::SetDefault(&store);
-    engine::Clock::Get().SetFixed(kStart);
-    GameplayConstants::Reset();
-    GameHooks::Reset();
-    PuzzleHooks::Reset();
-    ExamHooks::Reset();
-    GameHooks::showTips = [this](const std::string& text) { tips.push_back(text); };
-    PuzzleHooks::playSound = [this](const std::string& name) { sounds.push_back(name); };
-    ExamHooks::openExamGameScene = [this] { scenes.push_back("open"); };
-    ExamHooks::closeExamGameScene = [this] { scenes.push_back("close"); };
-    ExamHooks::showRewardVideo = [this](const std::string& key, std::function<void()> done) {
-      videos.push_back(key);
-      if (videoReady) done();
-    };
+    return root_;
   }
-
-  void TearDown() override {
-    world.reset();
-    Main::instance = nullptr;
-    ExamHooks::Reset();
-    PuzzleHooks::Reset();
-    GameHooks::Reset();
-    GameplayConstants::Reset();
-    engine::Clock::Get().UseSystem();
-    engine::KeyValueStore::SetDefault(nullptr);
-    store.Close();
-    engine::TemplateLoader::ClearCache();
-    engine::Resources::SetRoot(previousRoot_);
-    engine::Log::SetConsoleLevel(engine::LogType::Information);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+  void SetUp() override {
+    GameWorld::SetUp();
+    engine::Random::InitState(20261222);
+    recorder.held = {"tips", "sound"};
+    recorder.sinks = {{"tips", &tips}, {"sound", &sounds}};
+    // The run's sound, music and effect templates are not in this folder: the exam does without them.
+    engine::Log::ClearHistory();
+  }
+  void ProvideTestParts() override {
+    game_ = root.get();
+    Provide<ExamNeeds>(stage);
   }
 
   // The main scene with the exam screen; `open` also runs the screen's set-up and its first Show, as
@@ -155,11 +143,6 @@ class ExamFixture : public ::testing::Test {
     world->Step(kFrame);
   }
 
-  // Frames of game time.
-  void Run(float seconds) {
-    int frames = static_cast<int>(seconds / kFrame + 0.5f);
-    for (int i = 0; i < frames; ++i) world->Step(kFrame);
-  }
   // Runs frames until the condition holds (at most `limit` seconds); false when it never did.
   bool RunUntil(const std::function<bool()>& condition, float limit = 5.f) {
     for (float t = 0; t <= limit; t += kFrame) {
@@ -202,21 +185,10 @@ class ExamFixture : public ::testing::Test {
     return out;
   }
   std::string Label(const engine::Text* text) const { return text ? text->text() : "<none>"; }
-  static int CountLogs(engine::LogType type, std::string_view needle) {
-    int n = 0;
-    for (auto& m : engine::Log::History())
-      if (m.type == type && m.text.find(needle) != std::string::npos) ++n;
-    return n;
-  }
-  void WriteResource(const std::string& relative, const std::string& content) const {
-    fs::path file = root_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-  }
 
-  fs::path root_, previousRoot_;
-  engine::KeyValueStore store;
-  std::unique_ptr<engine::Engine> world = std::make_unique<engine::Engine>();
+  fs::path root_;
+  ExamNeeds* game_ = nullptr;
+  ExamStage stage{game_};
   engine::Node* canvas = nullptr;
   Main* main = nullptr;
   LivesSystem* lives = nullptr;
@@ -224,8 +196,10 @@ class ExamFixture : public ::testing::Test {
   UIManager* windows = nullptr;
   ExamManager* exam = nullptr;
   ExamScene* screen = nullptr;
-  bool videoReady = true;
-  std::vector<std::string> tips, sounds, scenes, videos;
+  bool& videoReady = stage.videoReady;
+  std::vector<std::string> tips, sounds;
+  std::vector<std::string>& scenes = stage.scenes;
+  std::vector<std::string>& videos = stage.videos;
   std::vector<int> asked;
 };
 

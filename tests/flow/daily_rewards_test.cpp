@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/render/offscreen_renderer.hpp"
-#include "exam/exam_hooks.hpp"
 #include "exam/tips_window.hpp"
 #include "game_fixture.hpp"
 #include "player/coins_system.hpp"
@@ -18,14 +17,9 @@ class DailyRewards : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     GameplayConstants::isOpenWheel = GameplayConstants::isOpenOnline = true;
-    ExamHooks::showRewardVideo = [this](const std::string& key, std::function<void()> done) {
-      videos.push_back(key);
-      done();
-    };
-  }
-  void TearDown() override {
-    ExamHooks::Reset();
-    GameFixture::TearDown();
+    // Every rewarded video is watched to its end.
+    recorder.held.insert("video");
+    recorder.videoReady = true;
   }
   bool Dot(const std::string& entry) { return Find(std::string(kMain) + entry + "/RedTips")->activeSelf(); }
   void Save(const std::string& name) {
@@ -38,8 +32,6 @@ class DailyRewards : public GameFixture {
     EXPECT_TRUE(screen->SavePNG(out));
     world->SetRenderer(nullptr);
   }
-
-  std::vector<std::string> videos;
 };
 
 TEST_F(DailyRewards, TheOnlineBoxOpensFromTheMainScreenAndRenewsOnANewDay) {
@@ -62,7 +54,7 @@ TEST_F(DailyRewards, TheOnlineBoxOpensFromTheMainScreenAndRenewsOnANewDay) {
   // Five boxes, 500 ingots each; the sixth press is refused.
   const int coins = Main::instance->coinsSystem->GetCoins();
   for (int i = 0; i < 6; ++i) Tap(panel + "OnlineRewardConfirmBtn");
-  EXPECT_EQ(videos, std::vector<std::string>(5, "OnlineReward"));
+  EXPECT_EQ(Calls("video "), std::vector<std::string>(5, "OnlineReward"));
   EXPECT_EQ(Main::instance->coinsSystem->GetCoins() - coins, 2500);
   EXPECT_EQ(Toast(), "今日宝箱次数已用尽");
   EXPECT_EQ(store.GetInt(TipsWindow::kOnlineCountKey), 0);

@@ -7,7 +7,6 @@
 #include "game_fixture.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
-#include "windows/shop_hooks.hpp"
 #include "windows/ui_manager.hpp"
 
 namespace flow_test {
@@ -26,10 +25,6 @@ class HintButton : public GameFixture {
     ASSERT_TRUE(button && button->amountText);
     fill = FillManager::Instance;
     ASSERT_TRUE(fill && fill->curSelectedGrids);
-  }
-  void TearDown() override {
-    ShopHooks::Reset();
-    GameFixture::TearDown();
   }
   void SetHints(int n) {
     store.SetInt(GameplayConstants::TipsKey, n);
@@ -77,7 +72,6 @@ TEST_F(HintButton, AHintTheFillGameRefusesCostsNothing) {
 }
 
 TEST_F(HintButton, AHintBoughtWithIngotsShowsOnTheButton) {
-  ShopHooks::updateBoosterAmount = [this](int) { button->UpdateAmount(); };
   SetHints(0);
   store.SetInt("num_coins", 300);
   PressHint();

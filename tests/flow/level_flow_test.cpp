@@ -170,7 +170,7 @@ TEST_F(LevelFlow, FourCoinsPerIdiomFlyAlongTheCurveAndOpenTheWindow) {
   EXPECT_EQ(GameplayConstants::levelGoldNum, 4 * idioms);
   EXPECT_EQ(gold->goldNum->text(), std::to_string(4 * idioms));
   EXPECT_LE(gold->golds.size(), static_cast<size_t>(4 * idioms));
-  EXPECT_GE(std::count(sounds.begin(), sounds.end(), "ReceiveGold"), 4 * idioms);
+  EXPECT_GE(recorder.Count("sound ReceiveGold"), 4 * idioms);
   const size_t pool = gold->golds.size();
 
   // The window pays 4 ingots per idiom and advances the level; its title is still the finished level.
@@ -181,8 +181,8 @@ TEST_F(LevelFlow, FourCoinsPerIdiomFlyAlongTheCurveAndOpenTheWindow) {
   EXPECT_EQ(Stored("num_coins"), 1000 + 12);
   EXPECT_EQ(Stored("num_Level_Id"), 1);
   EXPECT_EQ(Main::instance->reallevelId, 2);
-  EXPECT_EQ(std::count(events.begin(), events.end(), "Level"), 1);
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "finish"), 1);
+  EXPECT_EQ(static_cast<int>(Calls("track Level ").size()), 1);
+  EXPECT_EQ(recorder.Count("sound finish"), 1);
   // One explanation item per idiom, the others hidden.
   int shown = 0;
   for (auto* item : window->explainItems) shown += item->node()->activeSelf() ? 1 : 0;
@@ -282,7 +282,7 @@ namespace {
 // Without a dictionary every level would be an empty board: the start button says so and neither
 // pays a life nor opens the level, whether the file is missing or cannot be read.
 TEST_F(LevelFlow, WithoutADictionaryNoLevelOpensAndNoLifeIsPaid) {
-  const fs::path dictionary = root_ / "res/idioms.json";
+  const fs::path dictionary = dir / "res/idioms.json";
   for (const char* broken : {"", "{ \"idioms\": [ not json"}) {
     SCOPED_TRACE(broken);
     engine::Log::ClearHistory();

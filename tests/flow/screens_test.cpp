@@ -91,8 +91,8 @@ TEST_F(HomeScreen, PlayWaitsForConsentThenTheBarFollowsTheLoadAndFillsTheRest) {
 }
 
 TEST_F(HomeScreen, ThePrivacyLinkOpensTheConfiguredPage) {
-  const fs::path log = root_ / "opened.txt";
-  const fs::path opener = root_ / "opener.sh";
+  const fs::path log = dir / "opened.txt";
+  const fs::path opener = dir / "opener.sh";
   std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << log.string() << "'\n";
   fs::permissions(opener, fs::perms::owner_all);
   engine::Platform::SetUrlOpener(opener.string());
@@ -111,14 +111,15 @@ class MainScreen : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    FlowHooks::startMarquee = [this] { calls.push_back("marquee on"); };
-    FlowHooks::stopMarquee = [this] { calls.push_back("marquee off"); };
-    FlowHooks::setRedPos = [this](engine::Node* at) {
-      calls.push_back("red " + (at ? at->parent()->name() : "?"));
-    };
-    FlowHooks::examShow = [this](engine::Node*) { calls.push_back("exam show"); };
+    recorder.held.insert("exam");
   }
-  std::vector<std::string> calls;
+  // The red-packet entry, the marquee and the exam screen, as the panels asked for them.
+  std::vector<std::string> PanelCalls() const {
+    std::vector<std::string> out;
+    for (const auto& c : recorder.calls)
+      if (c.rfind("red ", 0) == 0 || c.rfind("marquee", 0) == 0 || c == "exam show") out.push_back(c);
+    return out;
+  }
 };
 
 TEST_F(MainScreen, ShowsTheLevelAndTheLevelsToPromotion) {
@@ -126,10 +127,11 @@ TEST_F(MainScreen, ShowsTheLevelAndTheLevelsToPromotion) {
   EXPECT_EQ(TextAt(std::string(kMain) + "Level"), "第1关");
   EXPECT_EQ(TextAt(std::string(kMain) + "UpgradeProgress"), "还差<color=#9CFF27>1</color>关可以升官加爵");
   // Past the top rank the text goes and stays away.
-  FlowHooks::getDiffer = [](int) { return -1; };
+  recorder.held.insert("differ");
+  recorder.differ = -1;
   MainScene::Instance->UpdateShow();
   EXPECT_FALSE(Find(std::string(kMain) + "UpgradeProgress")->activeSelf());
-  FlowHooks::getDiffer = [](int) { return 3; };
+  recorder.differ = 3;
   MainScene::Instance->UpdateShow();
   EXPECT_FALSE(Find(std::string(kMain) + "UpgradeProgress")->activeSelf());
   // The promotion button and the text take turns.
@@ -160,11 +162,12 @@ TEST_F(MainScreen, TheStartButtonPaysOnceAndRefusesWithoutLives) {
   EXPECT_FALSE(MainScene::Instance->startFillGame->interactable());
   Run(1.1f);
   EXPECT_TRUE(GameScene::Instance->node()->activeSelf());
-  EXPECT_EQ(calls, (std::vector<std::string>{"red GamePanel", "marquee off"}));
+  EXPECT_EQ(PanelCalls(), (std::vector<std::string>{"red GamePanel", "marquee off"}));
 
   // Home; a new, unpaid level with no lives left is refused with the toast.
   Tap(std::string(kGame) + "Header/Home");
-  EXPECT_EQ(calls.back(), "red MainPanel") << "the marquee stays off while red packets are switched off";
+  EXPECT_EQ(PanelCalls().back(), "red MainPanel")
+      << "the marquee stays off while red packets are switched off";
   Main::instance->levelId = 5;
   store.SetInt("num_lives", 0);
   Tap(std::string(kMain) + "startFillGame");
@@ -181,14 +184,15 @@ TEST_F(MainScreen, TheMarqueeFollowsThePanelsAndTheRedPacketSwitch) {
   panels->CloseFillGameScene();
   panels->OpenExamGameScene();
   panels->CloseExamGameScene();
-  EXPECT_EQ(calls, (std::vector<std::string>{"red GamePanel", "marquee off", "red MainPanel", "marquee on",
-                                             "red ExamPanel", "marquee off", "exam show", "red MainPanel",
-                                             "marquee on"}));
-  calls.clear();
+  EXPECT_EQ(PanelCalls(), (std::vector<std::string>{"red GamePanel", "marquee off", "red MainPanel",
+                                                    "marquee on", "red ExamPanel", "marquee off", "exam show",
+                                                    "red MainPanel", "marquee on"}));
+  recorder.calls.clear();
   GameplayConstants::isOpenRedEnvelope = false;
   panels->OpenExamGameScene();
   panels->CloseExamGameScene();
-  EXPECT_EQ(calls, (std::vector<std::string>{"red ExamPanel", "exam show", "red MainPanel", "marquee on"}));
+  EXPECT_EQ(PanelCalls(),
+            (std::vector<std::string>{"red ExamPanel", "exam show", "red MainPanel", "marquee on"}));
   EXPECT_FALSE(Find("Canvas/Panels/ExamPanel")->activeSelf());
   EXPECT_TRUE(Find("Canvas/Panels/MainPanel")->activeSelf()) << "the main screen stays underneath";
 }

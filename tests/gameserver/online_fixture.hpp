@@ -38,7 +38,6 @@
 #include "net/main_thread_dispatcher.hpp"
 #include "net/messaging.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
@@ -210,7 +209,6 @@ class OnlineFixture : public ::testing::Test {
     world.reset();
     messaging_.reset();
     Main::instance = nullptr;
-    GameHooks::Reset();
     GameplayConstants::Reset();
     engine::Clock::Get().UseSystem();
     engine::KeyValueStore::SetDefault(nullptr);

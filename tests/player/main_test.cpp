@@ -107,28 +107,27 @@ TEST_F(MainTest, NextLevelOnAnUnpaidLevelDoesNothing) {
 
 TEST_F(MainTest, TheRatingPromptComesOnceAfterTheFifthLevel) {
   StartGame();
-  int prompts = 0;
-  GameHooks::showCommentPrompt = [&] { ++prompts; };
+  auto prompts = [this] { return recorder.Count("commentPrompt"); };
   for (int level = 1; level <= 4; ++level) {
     ASSERT_TRUE(main->LevelLives());
     main->NextLevel();
   }
-  EXPECT_EQ(prompts, 0);
+  EXPECT_EQ(prompts(), 0);
   ASSERT_TRUE(main->LevelLives());
   main->NextLevel();
-  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(prompts(), 1);
   EXPECT_EQ(main->levelId, 5);
   EXPECT_EQ(store.GetInt("First_CommentPrompt"), 1);
   store.SetInt("First_CommentPrompt", 0);  // any value: the key's presence is what counts
   ASSERT_TRUE(main->LevelLives());
   main->NextLevel();
   main->CommentPrompt();
-  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(prompts(), 1);
 }
 
 TEST_F(MainTest, TheRatingPromptReachesThePlatformPlugin) {
   AndroidBridge::Get().Reset();
-  GameHooks::Reset();
+  recorder.held.erase("commentPrompt");  // on to the game's own connection
   GameplayConstants::CommentPrompt = 1;
   StartGame();
   ASSERT_TRUE(main->LevelLives());

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh game for each test: its own store file in a temporary folder, the clock fixed at a known
-// moment, start values and hooks reset (the hooks record what they were asked to do), and an engine
-// with the main node: Main, LivesSystem and CoinsSystem, optionally the two top-bar widgets.
+// A fresh game for each test, from the shared test world: the clock fixed at a known moment, what the
+// player state asks of the rest of the game written down (not done), and the main node: Main,
+// LivesSystem and CoinsSystem, optionally the two top-bar widgets.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,10 +17,10 @@
 #include "player/buy_coins_bar.hpp"
 #include "player/buy_lives_bar.hpp"
 #include "player/coins_system.hpp"
-#include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
+#include "support/game_world.hpp"
 
 namespace player_test {
 
@@ -28,42 +28,16 @@ namespace fs = std::filesystem;
 
 inline const engine::LocalDateTime kStart(2026, 3, 14, 9, 0, 0);
 
-class PlayerFixture : public ::testing::Test {
+class PlayerFixture : public test_support::GameWorld {
  protected:
+  engine::LocalDateTime StartTime() const override { return kStart; }
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("player_tests_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(dir_);
-    engine = std::make_unique<engine::Engine>();
-    calls.clear();
-    ASSERT_TRUE(store.Open(dir_ / "player.db"));
-    engine::KeyValueStore::SetDefault(&store);
-    engine::Clock::Get().SetFixed(kStart);
-    GameplayConstants::Reset();
-    GameHooks::trackEvent = [this](const std::string& name, const GameHooks::Parameters& p) {
-      std::string line = "track " + name;
-      for (const auto& [k, v] : p) line += " " + k + "=" + v;
-      calls.push_back(line);
-    };
-    GameHooks::sendLevelPass = [this](int level) { calls.push_back("levelPass " + std::to_string(level)); };
-    GameHooks::showWindow = [this](const std::string& type) { calls.push_back("window " + type); };
-    GameHooks::showTips = [this](const std::string& text) { calls.push_back("tips " + text); };
-    GameHooks::showCommentPrompt = [this] { calls.push_back("commentPrompt"); };
-    GameHooks::startManagers = [this] { calls.push_back("startManagers"); };
+    GameWorld::SetUp();
+    engine = world;
+    // What the player state asks of the rest of the game is written down, not done.
+    recorder.held = {"track", "levelPass", "window", "tips", "commentPrompt", "startManagers"};
     engine::Log::SetHistoryLimit(2000);
     engine::Log::ClearHistory();
-  }
-
-  void TearDown() override {
-    engine.reset();
-    Main::instance = nullptr;
-    GameHooks::Reset();
-    GameplayConstants::Reset();
-    engine::Clock::Get().UseSystem();
-    engine::KeyValueStore::SetDefault(nullptr);
-    store.Close();
-    fs::remove_all(dir_);
   }
 
   // The main node, put into the running scene (Awake runs at once, Start with the first frame).
@@ -105,10 +79,8 @@ class PlayerFixture : public ::testing::Test {
     store.SetString(LivesSystem::kNextLifeTimeKey, std::to_string(due.Ticks()));
   }
 
-  fs::path dir_;
-  engine::KeyValueStore store;
-  std::unique_ptr<engine::Engine> engine;
-  std::vector<std::string> calls;
+  engine::Engine* engine = nullptr;
+  std::vector<std::string>& calls = recorder.calls;
 
   Main* main = nullptr;
   LivesSystem* lives = nullptr;

@@ -30,13 +30,8 @@ class RankTest : public PlayerFixture {
     PlayerFixture::SetUp();
     Template::TemplateService::ResetInstance();
     UpgradeManager::ResetInstance();
-    Upgrade::getEffect = [this](const std::string& name, engine::Node* parent) {
-      effects.push_back(name + " under " + parent->name());
-      return parent->CreateChild(name);
-    };
   }
   void TearDown() override {
-    Upgrade::getEffect = nullptr;
     PlayerFixture::TearDown();
     UpgradeManager::ResetInstance();
     Template::TemplateService::ResetInstance();
@@ -82,7 +77,13 @@ class RankTest : public PlayerFixture {
 
   UpgradeManager* manager = nullptr;
   std::vector<Upgrade*> parts;
-  std::vector<std::string> effects;
+  // The effects the parts asked the run's effect pool for.
+  std::vector<std::string> Effects() const {
+    std::vector<std::string> out;
+    for (const auto& c : recorder.calls)
+      if (c.rfind("effect ", 0) == 0) out.push_back(c.substr(7));
+    return out;
+  }
 };
 
 TEST_F(RankTest, RankReachedAndLevelsToGo) {
@@ -131,11 +132,11 @@ TEST_F(RankTest, PassingTwoThresholdsBeforeClaimingPromotesOnceToTheHigher) {
   EXPECT_EQ(store.GetInt("Grade_character_head"), 2);
   EXPECT_EQ(store.GetInt("Grade_fame"), 2);
   EXPECT_EQ(parts[1]->image->spritePath(), "body_2");
-  EXPECT_EQ(effects,
+  EXPECT_EQ(Effects(),
             (std::vector<std::string>{"Effect_Steam under character_head",
                                       "Effect_Steam under character_body", "Effect_Steam under fame"}));
   main->Upgrade();  // nothing more to claim
-  EXPECT_EQ(effects.size(), 3u);
+  EXPECT_EQ(Effects().size(), 3u);
   PassLevels(1);
   EXPECT_EQ(UpgradeWindows(), 11) << "claimed: no more announcements until the next rank";
 }
@@ -163,7 +164,7 @@ TEST_F(RankTest, TheGradesComeBackFromTheStoreAndStopAtTheLastPicture) {
   EXPECT_EQ(Grades(), (std::vector<int>{2, 2, 2})) << "up to the last picture";
   main->Upgrade();
   EXPECT_EQ(Grades(), (std::vector<int>{2, 2, 2}));
-  EXPECT_EQ(effects.size(), 3u);
+  EXPECT_EQ(Effects().size(), 3u);
 }
 
 // A damaged level index is clamped into 0 ... Main::kMostLevels when it is read, so nothing that counts

@@ -1,99 +1,84 @@
 #pragma once
-// A fresh puzzle for each test: a resource folder with the shipped cell and candidate templates, their
-// art and the fixture dictionary and levels; start values, random seed and hooks reset (the hooks
-// record what they were asked to do, the coin flight is the default stand-in); and a headless engine
-// with a 1080 x 1920 canvas holding the dictionary owner, the board and the tray.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
+// A fresh puzzle for each test, from the shared test world: a resource folder with the shipped cell and
+// candidate templates, their art and the fixture dictionary and levels; and a 1080 x 1920 canvas holding
+// the dictionary owner, the board and the tray. The puzzle's needs go to a stage of the test that writes
+// down what it was asked to do and flies the reward coins the way the play screen does (four coins, one
+// every 0.1 s, each landing after GameplayConstants::TimeAwardSpecialCandiesAsync seconds, counting
+// levelGoldNum and calling FillManager::CheckOver()).
+#include <algorithm>
 #include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/core/class_registry.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/render/render_classes.hpp"
-#include "engine/render/text.hpp"
-#include "engine/resources/resources.hpp"
-#include "engine/resources/template.hpp"
+#include "engine/core/task.hpp"
 #include "engine/ui/grid_layout_group.hpp"
-#include "engine/ui/ui_classes.hpp"
-#include "player/game_hooks.hpp"
-#include "player/gameplay_constants.hpp"
 #include "puzzle/fill_grid.hpp"
 #include "puzzle/fill_manager.hpp"
-#include "puzzle/game_end_window_data.hpp"
 #include "puzzle/generator.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "puzzle/puzzle_classes.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
+#include "support/game_world.hpp"
 
 namespace puzzle_test {
 
 namespace fs = std::filesystem;
 
-inline constexpr float kFrame = 1.f / 60.f;
+using test_support::kFrame;
 
-class PuzzleFixture : public ::testing::Test {
+// The puzzle's needs as the test sees them.
+class PuzzleStage final : public PuzzleNeeds {
+ public:
+  void ShowHit() override { calls.push_back("hit"); }
+  void GoldMoveHandler(Grid*) override {
+    FillManager* host = FillManager::Instance;
+    if (!host) return;
+    const float flight = GameplayConstants::TimeAwardSpecialCandiesAsync;
+    for (int coin = 1; coin <= 4; ++coin)
+      host->StartCoroutine(LandCoin(0.1f * static_cast<float>(coin) + flight));
+  }
+  void GoldRestData() override { GameplayConstants::levelGoldNum = 0; }
+  void CheckRedPacket() override { ++redPacketChecks; }
+  void CheckRedPacketNew(std::function<void()> next) override {
+    calls.push_back("redPacketNew");
+    next();
+  }
+  void PlaySound(const std::string& name) override { calls.push_back("sound " + name); }
+  void ShowGameEndWindow(const GameEndWindowData& data) override {
+    windowTimes.push_back(engine::Engine::Current() ? engine::Engine::Current()->time() : 0.0);
+    windowIdioms = data.idioms.size();
+    calls.push_back("window GameEndWindow");
+  }
+
+  std::vector<std::string> calls;
+  std::vector<double> windowTimes;
+  size_t windowIdioms = 0;
+  int redPacketChecks = 0;
+
+ private:
+  static engine::Task LandCoin(float delay) {
+    co_await engine::WaitForSeconds{delay};
+    GameplayConstants::levelGoldNum += 1;
+    if (FillManager::Instance) FillManager::Instance->CheckOver();
+  }
+};
+
+class PuzzleFixture : public test_support::GameWorld {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("puzzle_tests_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
+  fs::path MakeResources() override {
     const fs::path source = IDIOM_SOURCE_DIR;
+    root_ = dir / "res";
     fs::create_directories(root_ / "UI");
     fs::copy_file(source / "resources/UI/Grid.json", root_ / "UI/Grid.json");
     fs::copy_file(source / "resources/UI/FillGrid.json", root_ / "UI/FillGrid.json");
     fs::create_directories(root_ / "Sprites");
     fs::copy(source / "resources/Sprites/puzzle", root_ / "Sprites/puzzle", fs::copy_options::recursive);
     fs::copy(source / "tests/fixtures/puzzle", root_, fs::copy_options::recursive);
-    previousRoot_ = engine::Resources::Root();
-    engine::Resources::SetRoot(root_);
-    engine::TemplateLoader::ClearCache();
-
-    engine::RegisterEngineRenderClasses(engine::ClassRegistry::Get());
-    engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
-    RegisterPuzzleClasses(engine::ClassRegistry::Get());
-    engine::Log::SetConsoleLevel(engine::LogType::Error);
-    engine::Log::SetHistoryLimit(5000);
-    engine::Log::ClearHistory();
-    engine::Platform::Reset();
-    engine::Random::InitState(20260322);
-    GameplayConstants::Reset();
-    PuzzleHooks::Reset();
-    GameHooks::Reset();
-    PuzzleHooks::showHit = [this] { calls.push_back("hit"); };
-    PuzzleHooks::checkRedPacket = [this] { ++redPacketChecks; };
-    PuzzleHooks::checkRedPacketNew = [this](std::function<void()> next) {
-      calls.push_back("redPacketNew");
-      next();
-    };
-    PuzzleHooks::playSound = [this](const std::string& name) { calls.push_back("sound " + name); };
-    PuzzleHooks::showGameEndWindow = [this](const GameEndWindowData& data) {
-      windowTimes.push_back(world->time());
-      windowIdioms = data.idioms.size();
-      calls.push_back("window GameEndWindow");
-    };
+    return root_;
   }
-
-  void TearDown() override {
-    world.reset();
-    PuzzleHooks::Reset();
-    GameHooks::Reset();
-    GameplayConstants::Reset();
-    engine::TemplateLoader::ClearCache();
-    engine::Resources::SetRoot(previousRoot_);
-    engine::Log::SetConsoleLevel(engine::LogType::Information);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+  void ProvideTestParts() override { Provide<PuzzleNeeds>(stage); }
+  void SetUp() override {
+    GameWorld::SetUp();
+    // The run's sound, music and effect templates are not in this folder: the puzzle does without them.
+    engine::Log::ClearHistory();
   }
 
   // The canvas: the dictionary owner, the 1000 x 1000 board and the tray (six columns) below it; then
@@ -131,12 +116,6 @@ class PuzzleFixture : public ::testing::Test {
 
   void Load(int level) { board_->LoadLevel(level); }
 
-  // Frames of game time.
-  void Run(float seconds) {
-    int frames = static_cast<int>(seconds / kFrame + 0.5f);
-    for (int i = 0; i < frames; ++i) world->Step(kFrame);
-  }
-
   Grid* Cell(int id) const { return board_->nodes[static_cast<size_t>(id)]; }
   // The candidate made for a blank.
   FillGrid* Candidate(int blankId) const {
@@ -162,30 +141,19 @@ class PuzzleFixture : public ::testing::Test {
   int Count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
   }
-  static int CountLogs(engine::LogType type, std::string_view needle) {
-    int n = 0;
-    for (auto& m : engine::Log::History())
-      if (m.type == type && m.text.find(needle) != std::string::npos) ++n;
-    return n;
-  }
-  void WriteResource(const std::string& relative, const std::string& content) const {
-    fs::path file = root_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-  }
   std::string ReadResource(const std::string& relative) const {
     std::ifstream in(root_ / relative, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path root_, previousRoot_;
-  std::unique_ptr<engine::Engine> world = std::make_unique<engine::Engine>();
+  fs::path root_;
   IdiomManager* board_ = nullptr;
   FillManager* fill_ = nullptr;
-  std::vector<std::string> calls;
-  std::vector<double> windowTimes;
-  size_t windowIdioms = 0;
-  int redPacketChecks = 0;
+  PuzzleStage stage;
+  std::vector<std::string>& calls = stage.calls;
+  std::vector<double>& windowTimes = stage.windowTimes;
+  size_t& windowIdioms = stage.windowIdioms;
+  int& redPacketChecks = stage.redPacketChecks;
 };
 
 }  // namespace puzzle_test

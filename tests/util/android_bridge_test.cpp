@@ -124,7 +124,7 @@ TEST_F(AndroidBridgeTest, ImeiIsEmptyOnTheDesktopAndReadThroughTheContextElsewhe
   AndroidBridge::Get().SetCurrentActivity(
       std::make_shared<Context>(std::make_shared<Telephony>("865432011112222")));
   EXPECT_EQ(GamePlugin::GetIMEI(), "865432011112222");
-  EXPECT_TRUE(engine::Log::HistoryContains("IMEI: 865432011112222"));
+  EXPECT_FALSE(engine::Log::HistoryContains("865432011112222")) << "a device identifier is never logged";
 
   // A device that refuses the id.
   engine::Log::ClearHistory();

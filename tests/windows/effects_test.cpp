@@ -12,11 +12,10 @@ class Effects : public ShopFixture {
  protected:
   void SetUp() override {
     ShopFixture::SetUp();
-    engine::Node* node = Add("UI/EffectManager", world->sceneRoot());
-    ASSERT_TRUE(node);
-    manager = node->GetComponent<EffectManager>();
+    // The run's effect pool, which the assembly put on the persistent root.
+    manager = EffectManager::Instance;
+    ASSERT_TRUE(manager);
     Frame();
-    ASSERT_EQ(EffectManager::Instance, manager);
     ASSERT_EQ(manager->nameToEffect.size(), 2u);
     place = canvas->CreateChild("Portrait");
   }

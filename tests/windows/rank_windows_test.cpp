@@ -28,10 +28,8 @@
 #include "windows/effect_manager.hpp"
 #include "windows/fame_item.hpp"
 #include "windows/fame_window.hpp"
-#include "windows/rank_hooks.hpp"
 #include "windows/rank_ui_classes.hpp"
 #include "windows/shop_classes.hpp"
-#include "windows/ui_hooks.hpp"
 #include "windows/ui_scroll_control.hpp"
 #include "windows/upgrade_entry.hpp"
 #include "windows/upgrade_window.hpp"
@@ -57,21 +55,11 @@ class RankScreens : public UiFixture {
     RegisterRankUiClasses(engine::ClassRegistry::Get());
     RegisterShopClasses(engine::ClassRegistry::Get());
     engine::RegisterEngineParticleClasses(engine::ClassRegistry::Get());
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("rank_tests_" + std::to_string(getpid()) + "_" + info->name());
-    fs::remove_all(dir_);
-    ASSERT_TRUE(store.Open(dir_ / "player.db"));
-    engine::KeyValueStore::SetDefault(&store);
-    engine::Clock::Get().SetFixed(engine::LocalDateTime(2026, 3, 14, 9, 0, 0));
-    GameplayConstants::Reset();
     Template::TemplateService::ResetInstance();
     UpgradeManager::ResetInstance();
-    RankHooks::Reset();
-    RankHooks::closeFillGameScene = [this] { ++fillGameClosed; };
-    InstallUiHooks();
-    InstallRankHooks();
+    recorder.held = {"scene", "startManagers"};
     // Main's scene start: the tables (the ladder), then the rank manager.
-    GameHooks::startManagers = [] {
+    recorder.onStartManagers = [] {
       Template::TemplateService::Instance().Parse<FameObject>(
           ReadFile(fs::path(IDIOM_SOURCE_DIR) / "tests/fixtures/tables/FameLadder.csv"));
       UpgradeManager::Instance()->Init();
@@ -82,17 +70,9 @@ class RankScreens : public UiFixture {
   }
 
   void TearDown() override {
-    world.reset();
     Main::instance = nullptr;
-    RankHooks::Reset();
-    Upgrade::getEffect = nullptr;
     UpgradeManager::ResetInstance();
     Template::TemplateService::ResetInstance();
-    GameplayConstants::Reset();
-    engine::Clock::Get().UseSystem();
-    engine::KeyValueStore::SetDefault(nullptr);
-    store.Close();
-    fs::remove_all(dir_);
     UiFixture::TearDown();
   }
 
@@ -115,8 +95,7 @@ class RankScreens : public UiFixture {
     engine::Node* corner = home->AddChild(engine::TemplateLoader::Instantiate("UI/Ranks/PromotionCorner"));
     corner->SetAnchoredPosition({0, -330});
     entry = corner->GetComponent<UpgradeEntry>();
-    // The effect pool lives on the persistent layer, as in the game.
-    world->persistentRoot()->AddChild(engine::TemplateLoader::Instantiate("UI/EffectManager"));
+    // The effect pool lives on the persistent layer, where the assembly put it.
     Run(1.f / 60);
     manager = UpgradeManager::Instance();
     ASSERT_TRUE(manager);
@@ -148,16 +127,14 @@ class RankScreens : public UiFixture {
     EXPECT_TRUE(screen->SavePNG(out));
   }
 
-  engine::KeyValueStore store;
   engine::OffscreenRenderer* screen = nullptr;
   Main* main = nullptr;
   UpgradeManager* manager = nullptr;
   engine::Node* portrait = nullptr;
   UpgradeEntry* entry = nullptr;
-  int fillGameClosed = 0;
+  int FillGameClosed() const { return recorder.Count("scene closeFillGame"); }
 
  private:
-  fs::path dir_;
 };
 
 TEST_F(RankScreens, HeadlessRunFromAFreshPlayerToTheFirstClaimedPromotion) {
@@ -245,7 +222,7 @@ TEST_F(RankScreens, ThePromotionWindowAloneChangesNoGrade) {
   ASSERT_TRUE(Shown(WindowType::UpgradeWindow));
   Run(0.7f);
   Tap("Canvas/Windows/UpgradeWindow/WindowContent/Body/ConfirmBtn");
-  EXPECT_EQ(fillGameClosed, 1) << "confirm goes back to the main screen";
+  EXPECT_EQ(FillGameClosed(), 1) << "confirm goes back to the main screen";
   EXPECT_TRUE(entry->Upgrade->node()->activeSelf());
   Run(0.3f);
   EXPECT_FALSE(Shown(WindowType::UpgradeWindow));

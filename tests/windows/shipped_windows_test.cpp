@@ -2,10 +2,9 @@
 #include "engine/render/image.hpp"
 #include "engine/render/text.hpp"
 #include "engine/ui/button.hpp"
-#include "player/game_hooks.hpp"
-#include "windows/titled_window.hpp"
-#include "windows/ui_hooks.hpp"
+#include "player/game_needs.hpp"
 #include "ui_fixture.hpp"
+#include "windows/titled_window.hpp"
 
 namespace ui_test {
 namespace {
@@ -72,30 +71,30 @@ TEST_F(ShippedWindows, TheBackdropTakesTheTapsMeantForWhatIsBehind) {
   EXPECT_EQ(behind, 1) << "an open window covers the screen";
 }
 
-TEST_F(ShippedWindows, HooksOpenWindowsAndToastsByName) {
+TEST_F(ShippedWindows, TheGameOpensWindowsAndToastsByName) {
   BubbleManager* toast = AddToast();
   ASSERT_TRUE(toast);
-  InstallUiHooks();
 
-  GameHooks::ShowWindow("UpgradeWindow");
+  GameNeeds::Get().ShowWindow("UpgradeWindow");
   WindowBase* upgrade = manager->GetWindow(WindowType::UpgradeWindow);
   ASSERT_TRUE(upgrade);
   EXPECT_TRUE(upgrade->node()->activeSelf());
 
-  GameHooks::ShowWindow("NoSuchWindow");
+  GameNeeds::Get().ShowWindow("NoSuchWindow");
   EXPECT_TRUE(engine::Log::HistoryContains("no window type is named 'NoSuchWindow'"));
   EXPECT_EQ(manager->windows.size(), 1u);
 
-  GameHooks::ShowTips("体力不足");
+  GameNeeds::Get().ShowTips("体力不足");
   EXPECT_EQ(toast->tipsText->text(), "体力不足");
   EXPECT_TRUE(toast->tipsBG->node()->activeSelf());
 
-  // Without the managers the hooks say so instead of failing.
-  world.reset();
+  // Without the managers the game says so instead of failing.
+  world->SetScene(std::make_unique<engine::Node>("Empty"));
+  Run(1.f / 60.f);
   ASSERT_EQ(UIManager::Instance, nullptr);
   ASSERT_EQ(BubbleManager::Instance, nullptr);
-  GameHooks::ShowWindow("RankWindow");
-  GameHooks::ShowTips("网络连接失败!");
+  GameNeeds::Get().ShowWindow("RankWindow");
+  GameNeeds::Get().ShowTips("网络连接失败!");
   EXPECT_TRUE(engine::Log::HistoryContains("no window manager: window RankWindow not shown"));
   EXPECT_TRUE(engine::Log::HistoryContains("no toast: \"网络连接失败!\" not shown"));
 }

@@ -17,10 +17,8 @@
 #include "player/gameplay_constants.hpp"
 #include "player/lives_system.hpp"
 #include "player/main.hpp"
-#include "puzzle/puzzle_hooks.hpp"
-#include "windows/shop_classes.hpp"
-#include "windows/shop_hooks.hpp"
 #include "ui_fixture.hpp"
+#include "windows/shop_classes.hpp"
 
 namespace ui_test {
 
@@ -28,48 +26,23 @@ inline const engine::LocalDateTime kShopStart(2026, 5, 2, 10, 0, 0);
 
 class ShopFixture : public UiFixture {
  protected:
+  engine::LocalDateTime StartTime() const override { return kShopStart; }
+  // The shipped templates and art beside the sounds the build synthesised.
+  fs::path MakeResources() override {
+    const fs::path res = dir / "res";
+    fs::create_directories(res);
+    for (const char* part : {"UI", "Sprites"})
+      fs::create_directory_symlink(fs::path(IDIOM_SOURCE_DIR) / "resources" / part, res / part);
+    fs::create_directory_symlink(fs::path(IDIOM_BINARY_DIR) / "resources" / "Sounds", res / "Sounds");
+    return res;
+  }
   void SetUp() override {
     UiFixture::SetUp();
-    engine::RegisterEngineAudioClasses(engine::ClassRegistry::Get());
-    engine::RegisterEngineParticleClasses(engine::ClassRegistry::Get());
-    RegisterShopClasses(engine::ClassRegistry::Get());
-    engine::Resources::SetRoot(ShopResources());
-    engine::TemplateLoader::ClearCache();
-    engine::KeyValueStore::SetDefault(&store);
-    engine::Clock::Get().SetFixed(kShopStart);
-    GameplayConstants::Reset();
     world->SetRealTimeSource([this] { return realTime; });
-    engine::Audio::Init(std::make_unique<engine::NullAudioBackend>("tests"));
-    null = dynamic_cast<engine::NullAudioBackend*>(&engine::Audio::backend());
-    GameHooks::showTips = [this](const std::string& text) { calls.push_back("tips " + text); };
-    GameHooks::showWindow = [this](const std::string& type) { calls.push_back("window " + type); };
-    GameHooks::startManagers = [] {};
-  }
-
-  void TearDown() override {
-    world.reset();
-    engine::Audio::Shutdown();
-    ShopHooks::Reset();
-    PuzzleHooks::Reset();
-    GameplayConstants::Reset();
-    engine::Clock::Get().UseSystem();
-    engine::KeyValueStore::SetDefault(nullptr);
-    Main::instance = nullptr;
-    UiFixture::TearDown();
-  }
-
-  // The shipped templates and art beside the sounds the build synthesised: a folder of links, one per
-  // test program.
-  static fs::path ShopResources() {
-    const fs::path root = fs::temp_directory_path() / ("ui_tests_shop_" + std::to_string(getpid()));
-    if (!fs::exists(root / "Sounds")) {
-      fs::create_directories(root);
-      std::error_code ec;
-      for (const char* part : {"UI", "Sprites"})
-        fs::create_directory_symlink(fs::path(IDIOM_SOURCE_DIR) / "resources" / part, root / part, ec);
-      fs::create_directory_symlink(fs::path(IDIOM_BINARY_DIR) / "resources" / "Sounds", root / "Sounds", ec);
-    }
-    return root;
+    // The toasts and the windows opened by name are written down, not shown; the managers start as each
+    // test says.
+    recorder.held = {"tips", "window", "startManagers"};
+    recorder.unwritten = {"startManagers"};
   }
 
   // The player's main node in the scene, as the game has it.
@@ -106,20 +79,16 @@ class ShopFixture : public UiFixture {
 
   // Rewarded videos: records the request; with `videoReady` the video "closes" at once.
   void VideosAreReady() {
-    ShopHooks::showRewardVideo = [this](const std::string& key, std::function<void()> done) {
-      calls.push_back("video " + key);
-      if (done) done();
-    };
+    recorder.held.insert("video");
+    recorder.videoReady = true;
   }
 
   bool Called(const std::string& call) const {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
 
-  engine::KeyValueStore store;
-  engine::NullAudioBackend* null = nullptr;
   double realTime = 0;
-  std::vector<std::string> calls;
+  std::vector<std::string>& calls = recorder.calls;
   Main* main = nullptr;
   LivesSystem* lives = nullptr;
   CoinsSystem* coins = nullptr;

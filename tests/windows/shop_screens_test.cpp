@@ -94,8 +94,6 @@ TEST_F(ShopScreens, BuyHintWindow) {
 
 TEST_F(ShopScreens, SettingsPanelWithMusicOnAndSoundOff) {
   Background("Sprites/main/background");
-  Add("UI/SoundManager", world->sceneRoot());
-  Add("UI/BackgroundMusic", world->sceneRoot());
   auto* popup = Add("UI/Panels/SettingPopup")->GetComponent<SettingPopup>();
   Frame();
   ASSERT_TRUE(popup);
@@ -133,7 +131,7 @@ TEST_F(ShopScreens, ExplanationOfOneIdiom) {
 
 TEST_F(ShopScreens, GoldBurstWhereTheIngotsLand) {
   Background("Sprites/game/background");
-  auto* effects = Add("UI/EffectManager", world->sceneRoot())->GetComponent<EffectManager>();
+  auto* effects = EffectManager::Instance;  // the run's pool, on the persistent root
   Frame();
   ASSERT_TRUE(effects);
   // Two ingots land on the coin counter, a moment apart.

@@ -4,9 +4,9 @@
 #include "engine/render/text.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
-#include "util/text_format.hpp"
 #include "puzzle/generator.hpp"
 #include "shop_fixture.hpp"
+#include "util/text_format.hpp"
 #include "windows/background_music.hpp"
 #include "windows/buy_lives_window.hpp"
 #include "windows/buy_props_window.hpp"
@@ -81,7 +81,7 @@ TEST_F(ShopWindows, TheLivesVideoIsRefusedAtTheCapGrantsNothingWithoutAVideoAndR
   lives->RemoveLife();
   calls.clear();
   Tap("BuyLivesWindow/WindowContent/Body/ADRecover");
-  EXPECT_EQ(calls, (std::vector<std::string>{"tips 视频还没准备好，请稍后再试"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"video BuyLive", "tips 视频还没准备好，请稍后再试"}));
   EXPECT_EQ(store.GetInt("num_lives"), GameplayConstants::MaxLives - 2);
   EXPECT_TRUE(Open(WindowType::BuyLivesWindow)) << "the window stays open";
 
@@ -97,10 +97,8 @@ class HintShop : public ShopWindows {
  protected:
   void SetUp() override {
     ShopWindows::SetUp();
-    sounds = Add("UI/SoundManager", world->sceneRoot())->GetComponent<SoundManager>();
-    ShopHooks::updateBoosterAmount = [this](int amount) {
-      calls.push_back("hints " + std::to_string(amount));
-    };
+    sounds = SoundManager::Instance;  // the run's, on the persistent root
+    recorder.held.insert("booster");
     store.SetInt(GameplayConstants::TipsKey, 2);
     Frame();
   }
@@ -114,7 +112,7 @@ TEST_F(HintShop, ExactlyTheCostInIngotsBuysAHintAndLeavesNone) {
   Tap("BuyPropsWindow/WindowContent/Body/goldBuyBtn");
   EXPECT_EQ(store.GetInt("num_coins"), 0);
   EXPECT_EQ(store.GetInt(GameplayConstants::TipsKey), 3);
-  EXPECT_EQ(calls, (std::vector<std::string>{"hints 3"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"booster 3"}));
   EXPECT_EQ(null->voiceCount(), 1u) << "ReceiveGold rings";
   EXPECT_FALSE(Open(WindowType::BuyPropsWindow));
 }
@@ -133,14 +131,14 @@ TEST_F(HintShop, TooFewIngotsSpendNothingAndStillClose) {
 TEST_F(HintShop, AHintForAVideoOnlyWhenOneWasShown) {
   ASSERT_TRUE(Show<BuyPropsWindow>(WindowType::BuyPropsWindow));
   Tap("BuyPropsWindow/WindowContent/Body/adBuyBtn");
-  EXPECT_EQ(calls, (std::vector<std::string>{"tips 视频还没准备好，请稍后再试"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"video BuyPopButton", "tips 视频还没准备好，请稍后再试"}));
   EXPECT_EQ(store.GetInt(GameplayConstants::TipsKey), 2);
   EXPECT_TRUE(Open(WindowType::BuyPropsWindow));
 
   VideosAreReady();
   calls.clear();
   Tap("BuyPropsWindow/WindowContent/Body/adBuyBtn");
-  EXPECT_EQ(calls, (std::vector<std::string>{"video BuyPopButton", "hints 3"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"video BuyPopButton", "booster 3"}));
   EXPECT_EQ(store.GetInt(GameplayConstants::TipsKey), 3);
   EXPECT_FALSE(Open(WindowType::BuyPropsWindow));
   // The close button closes without buying.
@@ -212,8 +210,6 @@ class Settings : public ShopFixture {
   void SetUp() override {
     ShopFixture::SetUp();
     StartPlayer();  // seeds "sound_enabled" and "music_enabled"
-    Add("UI/SoundManager", world->sceneRoot());
-    Add("UI/BackgroundMusic", world->sceneRoot());
     popup = Add("UI/Panels/SettingPopup")->GetComponent<SettingPopup>();
     Frame();
     ASSERT_TRUE(popup && BackgroundMusic::Instance && SoundManager::Instance);

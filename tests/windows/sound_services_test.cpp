@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/render/image.hpp"
 #include "engine/ui/button.hpp"
+#include "puzzle/puzzle_needs.hpp"
 #include "shop_fixture.hpp"
 #include "windows/background_music.hpp"
 #include "windows/effect_manager.hpp"
@@ -19,8 +20,9 @@ class SoundServices : public ShopFixture {
  protected:
   void SetUp() override {
     ShopFixture::SetUp();
-    engine::Node* node = Add("UI/SoundManager", world->sceneRoot());
-    ASSERT_TRUE(node);
+    // The run's sound effects, which the assembly put on the persistent root.
+    ASSERT_TRUE(SoundManager::Instance);
+    engine::Node* node = SoundManager::Instance->node();
     manager = node->GetComponent<SoundManager>();
     pool = node->GetComponent<ObjectPool>();
     Frame();
@@ -60,15 +62,13 @@ TEST_F(SoundServices, NothingIsPlayedWhileSoundIsOff) {
   store.SetInt("sound_enabled", 0);
   EXPECT_EQ(manager->PlaySound("ture", false), nullptr);
   EXPECT_EQ(manager->PlaySound(manager->nameToSound["finish"], true), nullptr);
-  PuzzleHooks::PlaySound("false");
-  InstallShopHooks();
-  PuzzleHooks::PlaySound("false");
+  PuzzleNeeds::Get().PlaySound("false");
   EXPECT_EQ(pool->instances.size(), 8u);
   EXPECT_EQ(PlayingVoices(), 0u);
 
   manager->ToggleSound();
   EXPECT_EQ(store.GetInt("sound_enabled"), 1);
-  PuzzleHooks::PlaySound("false");
+  PuzzleNeeds::Get().PlaySound("false");
   EXPECT_EQ(pool->instances.size(), 7u) << "the puzzle's sounds come through the manager";
   EXPECT_EQ(PlayingVoices(), 1u);
   manager->SetSoundEnabled(false);
@@ -153,7 +153,6 @@ TEST_F(SoundServices, ASecondManagerDestroysItselfAndTheFirstSurvivesASceneChang
   EXPECT_EQ(SoundManager::Instance, manager);
   EXPECT_TRUE(world->sceneRoot()->GetComponentsInChildren<SoundManager>(true).empty())
       << "the second is gone";
-  EXPECT_EQ(world->sceneRoot()->Find("SoundManager"), nullptr) << "the first moved to the persistent root";
   EXPECT_EQ(world->persistentRoot()->GetComponentsInChildren<SoundManager>().size(), 1u);
   world->SetScene(std::make_unique<engine::Node>("Other"));
   Frame();
@@ -242,16 +241,14 @@ namespace {
 using ShopServices = ShopFixture;
 
 TEST_F(ShopServices, StartTogetherOnThePersistentRootAndThePuzzleSoundsComeThrough) {
-  StartPlayer();
-  StartShopServices(world->persistentRoot());
-  InstallShopHooks();
+  StartPlayer();  // the assembly has started the services on the persistent root
   Frame();
   ASSERT_TRUE(SoundManager::Instance);
   ASSERT_TRUE(BackgroundMusic::Instance);
   ASSERT_TRUE(EffectManager::Instance);
   EXPECT_TRUE(engine::Audio::IsMusicPlaying());
   EXPECT_TRUE(EffectManager::Instance->GetEffect("GoldExplode"));
-  PuzzleHooks::PlaySound("ture");
+  PuzzleNeeds::Get().PlaySound("ture");
   EXPECT_EQ(null->voiceCount(), 1u);
   EXPECT_FALSE(engine::Log::HistoryContains("load error"));
   world->SetScene(std::make_unique<engine::Node>("Next"));

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh window layer for each test: an engine whose scene holds the window layer (UIManager) and the
-// toast layer above it, a 1080x1920 screen, the log history on, and the resources either the shipped
+// A fresh window layer for each test, from the shared test world: a scene holding the window layer
+// (UIManager) and the toast layer above it, a 1080x1920 screen, and the resources either the shipped
 // ones or a temporary folder of test templates.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@
 #include "engine/resources/template.hpp"
 #include "engine/tween/dotween.hpp"
 #include "engine/ui/ui_classes.hpp"
-#include "player/game_hooks.hpp"
+#include "support/game_world.hpp"
 #include "windows/bubble_manager.hpp"
 #include "windows/rank_ui_classes.hpp"
 #include "windows/shop_classes.hpp"
@@ -32,43 +32,25 @@ namespace ui_test {
 
 namespace fs = std::filesystem;
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public test_support::GameWorld {
  protected:
+  fs::path MakeResources() override { return fs::path(IDIOM_SOURCE_DIR) / "resources"; }
   void SetUp() override {
-    engine::Log::SetConsoleLevel(engine::LogType::Error);
+    GameWorld::SetUp();
     engine::Log::SetHistoryLimit(2000);
     engine::Log::ClearHistory();
-    engine::RegisterEngineRenderClasses(engine::ClassRegistry::Get());
-    engine::RegisterEngineUiClasses(engine::ClassRegistry::Get());
-    RegisterUiClasses(engine::ClassRegistry::Get());
-    RegisterRankUiClasses(engine::ClassRegistry::Get());
-    RegisterShopClasses(engine::ClassRegistry::Get());
-    engine::Platform::Reset();
-    previousRoot_ = engine::Resources::Root();
-    UseShippedResources();
-    world = std::make_unique<engine::Engine>();
-    auto root = std::make_unique<engine::Node>("Scene");
-    root->SetPivot({0, 0});
-    root->SetSizeDelta({1080, 1920});
-    canvas = root->CreateChild("Canvas");
+    auto scene = std::make_unique<engine::Node>("Scene");
+    scene->SetPivot({0, 0});
+    scene->SetSizeDelta({1080, 1920});
+    canvas = scene->CreateChild("Canvas");
     canvas->SetAnchors({0, 0}, {1, 1});
     canvas->SetSizeDelta({0, 0});
-    world->SetScene(std::move(root));
+    world->SetScene(std::move(scene));
     layer = canvas->CreateChild("Windows");
     layer->SetAnchors({0, 0}, {1, 1});
     layer->SetSizeDelta({0, 0});
     manager = layer->AddComponent<UIManager>();
     manager->Init();
-  }
-
-  void TearDown() override {
-    world.reset();
-    GameHooks::Reset();
-    engine::Platform::Reset();
-    engine::TemplateLoader::ClearCache();
-    engine::Resources::SetRoot(previousRoot_);
-    if (!tempDir_.empty()) fs::remove_all(tempDir_);
-    engine::Log::SetConsoleLevel(engine::LogType::Information);
   }
 
   void UseShippedResources() {
@@ -78,10 +60,7 @@ class UiFixture : public ::testing::Test {
 
   // A temporary resource folder; files are written into it with WriteResource.
   void UseTemporaryResources() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    tempDir_ = fs::temp_directory_path() /
-               ("ui_tests_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    fs::remove_all(tempDir_);
+    tempDir_ = dir / "res";
     fs::create_directories(tempDir_);
     engine::Resources::SetRoot(tempDir_);
     engine::TemplateLoader::ClearCache();
@@ -113,13 +92,11 @@ class UiFixture : public ::testing::Test {
   static float Alpha(WindowBase* w) { return w->canvasGroup->alpha(); }
   static float Scale(WindowBase* w) { return w->WindowContent->localScale().x; }
 
-  std::unique_ptr<engine::Engine> world;
   engine::Node* canvas = nullptr;
   engine::Node* layer = nullptr;
   UIManager* manager = nullptr;
 
  private:
-  fs::path previousRoot_;
   fs::path tempDir_;
 };
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/tween/dotween.hpp"
-#include "windows/tips_window_data.hpp"
 #include "ui_fixture.hpp"
+#include "windows/tips_window_data.hpp"
 
 namespace ui_test {
 namespace {

@@ -8,47 +8,20 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentT(other),
-      playOnAwake(other.playOnAwake),
-      clip_(other.clip_),
-      volume_(other.volume_),
-      loop_(other.loop_),
-      mute_(other.mute_) {}
+void AudioSource::ReadClip(AudioSource& self, const PropertyReader& in, std::string_view key) {
+  const nlohmann::json* v = in.Find(key);
+  if (v->is_string())
+    self.SetClip(Audio::Load(v->get<std::string>()));
+  else
+    in.Bad(key, *v, "a resource path");
+}
 
-void AudioSource::Load(const nlohmann::json& properties) {
-  const std::string where = "AudioSource on '" + (node() ? node()->Path() : std::string("?")) + "'";
-  if (!properties.is_object()) {
-    Log::Error(where + ": properties are not an object");
-    return;
-  }
-  auto bad = [&](const char* key, const char* expected) {
-    Log::Error(fmt::format("{}: '{}' should be {}, got {}", where, key, expected, properties[key].dump()));
-  };
-  if (properties.contains("clip")) {
-    const auto& v = properties["clip"];
-    if (v.is_string()) {
-      SetClip(Audio::Load(v.get<std::string>()));
-    } else {
-      bad("clip", "a resource path");
-    }
-  }
-  if (properties.contains("volume")) {
-    const auto& v = properties["volume"];
-    if (v.is_number())
-      SetVolume(v.get<float>());
-    else
-      bad("volume", "a number 0..1");
-  }
-  for (auto [key, flag] :
-       {std::pair<const char*, bool*>{"loop", &loop_}, {"playOnAwake", &playOnAwake}, {"mute", &mute_}}) {
-    if (!properties.contains(key)) continue;
-    const auto& v = properties[key];
-    if (v.is_boolean())
-      *flag = v.get<bool>();
-    else
-      bad(key, "true or false");
-  }
+void AudioSource::ReadVolume(AudioSource& self, const PropertyReader& in, std::string_view key) {
+  const nlohmann::json* v = in.Find(key);
+  if (v->is_number())
+    self.SetVolume(v->get<float>());
+  else
+    in.Bad(key, *v, "a number 0..1");
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {

@@ -15,9 +15,14 @@ namespace engine {
 class AudioSource : public ComponentT<AudioSource> {
  public:
   AudioSource() = default;
-  AudioSource(const AudioSource& other);  // the settings, not the playing voice
 
-  void Load(const nlohmann::json& properties) override;
+  // A copy takes the settings, not the playing voice.
+  static constexpr auto Properties() {
+    return std::tuple{
+        Property("clip", &AudioSource::clip_, ReadClip),
+        Property("volume", &AudioSource::volume_, ReadVolume), Property("loop", &AudioSource::loop_),
+        Property("playOnAwake", &AudioSource::playOnAwake), Property("mute", &AudioSource::mute_)};
+  }
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   void SetClip(std::shared_ptr<AudioClip> clip);  // stops what was playing
@@ -45,6 +50,8 @@ class AudioSource : public ComponentT<AudioSource> {
 
  private:
   float Effective() const { return mute_ ? 0 : volume_; }
+  static void ReadClip(AudioSource& self, const PropertyReader& in, std::string_view key);
+  static void ReadVolume(AudioSource& self, const PropertyReader& in, std::string_view key);
 
   std::shared_ptr<AudioClip> clip_;
   float volume_ = 1;

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+bool ClassInfo::HasProperty(std::string_view key) const {
+  for (const auto& p : properties)
+    if (p == key) return true;
+  return false;
+}
+
 ClassRegistry& ClassRegistry::Get() {
   static ClassRegistry registry;
   return registry;
@@ -60,7 +66,5 @@ std::string ClassRegistry::NameOf(const Component& component) const {
   if (auto* info = Find(std::type_index(typeid(component)))) return info->fullName;
   return typeid(component).name();
 }
-
-void RegisterEngineCoreClasses(ClassRegistry&) {}
 
 }  // namespace engine

@@ -19,6 +19,9 @@ struct ClassInfo {
   std::string simpleName;  // the part after the last '.'
   std::type_index type;
   std::function<std::unique_ptr<Component>()> createComponent;  // empty for non-components
+  // A component class's declared properties: the keys its templates may give.
+  std::vector<std::string> properties;
+  bool HasProperty(std::string_view key) const;
 };
 
 class ClassRegistry {
@@ -31,8 +34,11 @@ class ClassRegistry {
     if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                   !std::is_abstract_v<T>)
       create = [] { return std::make_unique<T>(); };
+    std::vector<std::string> properties;
+    if constexpr (std::is_base_of_v<Component, T>)
+      for (std::string_view key : engine::PropertyNames<T>()) properties.emplace_back(key);
     Add(ClassInfo{std::string(module), std::string(fullName), SimpleName(fullName), typeid(T),
-                  std::move(create)});
+                  std::move(create), std::move(properties)});
   }
   void Add(ClassInfo info);
 
@@ -56,8 +62,5 @@ class ClassRegistry {
  private:
   std::vector<ClassInfo> classes_;
 };
-
-// The engine's own classes.
-void RegisterEngineCoreClasses(ClassRegistry& registry);
 
 }  // namespace engine

@@ -9,7 +9,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-void Component::Load(const nlohmann::json&) {}
+void Component::Load(const nlohmann::json& properties) {
+  LoadDeclared(*this, properties);
+}
+
+std::vector<std::string_view> Component::DifferingProperties(const Component&) const {
+  return {};
+}
+
+void Component::FinishClone(const Component& source, Component& copy) {
+  copy.enabled_ = source.enabled_;
+  copy.OnCloned(source);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

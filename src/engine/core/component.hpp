@@ -4,12 +4,18 @@
 //   OnEnable   each time it becomes live and enabled;  OnDisable  each time it stops being so;
 //   Start      once, before its first Update;  Update / LateUpdate  every frame while live and enabled;
 //   OnDestroy  once, when it or its node is destroyed (destruction is deferred to the end of the frame).
-// Components are copied when a subtree is instantiated: references to other nodes must be found again in
-// Awake (by child name), never kept from the copy.
+// A component's template-loadable values are its properties, declared once in its class (see
+// engine/core/properties.hpp): templates load them and clones copy them. A clone made when a subtree is
+// instantiated takes the properties and the enabled flag and starts fresh otherwise: references to other
+// nodes must be found again in Awake (by child name), never kept from the copy.
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/properties.hpp"
 #include "engine/core/task.hpp"
 
 namespace engine {
@@ -30,13 +36,23 @@ enum PointerHandler : unsigned {
 class Component {
  public:
   Component() = default;
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  // Components are never copied member by member: Clone makes a new one and copies its properties.
+  Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
+  // A new component of the same class with this one's properties and enabled flag (not attached).
   virtual std::unique_ptr<Component> Clone() const = 0;
-  // Properties given by a template; unknown keys are ignored, wrong types reported by the loader.
+  // Reads the declared properties given by a template; a key of the wrong type is logged with where it
+  // came from and leaves the value as it was. Keys that are not declared are reported by the loader.
   virtual void Load(const nlohmann::json& properties);
+  // The template keys of the declared properties, in declaration order.
+  virtual std::vector<std::string_view> PropertyNames() const { return {}; }
+  // The keys of the declared properties whose values differ from another component's (of this class;
+  // every key when the other is of another class).
+  virtual std::vector<std::string_view> DifferingProperties(const Component& other) const;
+  // No properties; a class declares its own with a static Properties() (see engine/core/properties.hpp).
+  static constexpr std::tuple<> Properties() { return {}; }
 
   Node* node() const { return node_; }
   bool enabled() const { return enabled_; }
@@ -80,6 +96,17 @@ class Component {
   virtual void OnEndDrag(PointerEventData&) {}
   virtual void OnScroll(PointerEventData&) {}
 
+ protected:
+  // After Load has read the declared keys: checks and derived values (ranges, list sizes).
+  virtual void OnLoaded(const PropertyReader& /*in*/) {}
+  // On a fresh clone after its properties were copied: whatever else a copy must take from its source.
+  virtual void OnCloned(const Component& /*source*/) {}
+  // Clone's last step: the enabled flag, then OnCloned.
+  static void FinishClone(const Component& source, Component& copy);
+  // Load's body for a class with declared properties.
+  template <class Self>
+  static void LoadDeclared(Self& self, const nlohmann::json& properties);
+
  private:
   friend class Node;
   friend class Engine;
@@ -93,15 +120,36 @@ class Component {
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
-// Derive components from ComponentT<Self> to get Clone for free.
+// Derive components from ComponentT<Self> (or ComponentT<Self, Base>) to get Load, Clone and the
+// property comparison generated from Self::Properties().
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
  public:
   using Base::Base;
   std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    const auto& self = static_cast<const Derived&>(*this);
+    auto copy = std::make_unique<Derived>();
+    CopyProperties(self, *copy);
+    Component::FinishClone(self, *copy);
+    return copy;
+  }
+  void Load(const nlohmann::json& properties) override {
+    Component::LoadDeclared(static_cast<Derived&>(*this), properties);
+  }
+  std::vector<std::string_view> PropertyNames() const override { return engine::PropertyNames<Derived>(); }
+  std::vector<std::string_view> DifferingProperties(const Component& other) const override {
+    const auto* same = dynamic_cast<const Derived*>(&other);
+    if (!same || typeid(other) != typeid(Derived)) return PropertyNames();
+    return engine::DifferingProperties(static_cast<const Derived&>(*this), *same);
   }
 };
+
+template <class Self>
+void Component::LoadDeclared(Self& self, const nlohmann::json& properties) {
+  PropertyReader in(properties, PropertyReader::Where(self));
+  LoadProperties(self, in);
+  static_cast<Component&>(self).OnLoaded(in);
+}
 
 }  // namespace engine
 

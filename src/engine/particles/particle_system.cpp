@@ -36,80 +36,67 @@ float FloatRange::Draw() const {
   return max > min ? Random::Range(min, max) : min;
 }
 
-void ParticleSystem::Load(const nlohmann::json& properties) {
-  const std::string where = PropertyReader::Where(*this);
-  PropertyReader reader(properties, where);
-  reader.Read("duration", duration);
-  reader.Read("loop", loop);
-  reader.Read("playOnAwake", playOnAwake);
-  reader.Read("rateOverTime", rateOverTime);
-  reader.Read("maxParticles", maxParticles);
-  reader.Read("angle", angle);
-  reader.Read("spread", spread);
-  reader.Read("shapeRadius", shapeRadius);
-  reader.Read("gravity", gravity);
-  reader.Read("damping", damping);
-  reader.Read("streakLength", streakLength);
-  reader.ReadEnum(
-      "shape", shape,
-      {{"Glow", ParticleShape::Glow}, {"Disc", ParticleShape::Disc}, {"Streak", ParticleShape::Streak}});
-  auto range = [&](const char* key, FloatRange& out) {
-    auto it = properties.find(key);
-    if (it == properties.end()) return;
-    if (it->is_number()) {
-      out.min = out.max = it->get<float>();
-    } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-      out.min = (*it)[0].get<float>();
-      out.max = (*it)[1].get<float>();
-      if (out.max < out.min) std::swap(out.min, out.max);
-    } else {
-      Log::Error(where + ": \"" + key + "\" wants a number or [min, max], got " + it->dump());
-    }
-  };
-  range("startLifetime", startLifetime);
-  range("startSpeed", startSpeed);
-  range("startSize", startSize);
-  range("startRotation", startRotation);
-  if (auto it = properties.find("bursts"); it != properties.end()) {
-    std::vector<ParticleBurst> read;
-    bool ok = it->is_array();
-    for (size_t i = 0; ok && i < it->size(); ++i) {
-      const auto& b = (*it)[i];
-      ok = b.is_object() && b.value("count", nlohmann::json()).is_number_integer();
-      if (ok) read.push_back({b.value("time", 0.f), b["count"].get<int>()});
-    }
-    if (ok)
-      bursts = std::move(read);
-    else
-      Log::Error(where + ": \"bursts\" wants [{\"time\": s, \"count\": n}, ...], got " + it->dump());
+void ReadProperty(const PropertyReader& in, std::string_view key, FloatRange& out) {
+  const nlohmann::json* it = in.Find(key);
+  if (!it) return;
+  if (it->is_number()) {
+    out.min = out.max = it->get<float>();
+  } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+    out.min = (*it)[0].get<float>();
+    out.max = (*it)[1].get<float>();
+    if (out.max < out.min) std::swap(out.min, out.max);
+  } else {
+    Log::Error(in.where() + ": \"" + std::string(key) + "\" wants a number or [min, max], got " + it->dump());
   }
-  if (auto it = properties.find("colorOverLifetime"); it != properties.end()) {
-    std::vector<Color> read;
-    bool ok = it->is_array() && !it->empty();
-    for (size_t i = 0; ok && i < it->size(); ++i) {
-      Color c;
-      ok = (*it)[i].is_string() && Color::FromHex((*it)[i].get<std::string>().c_str(), c);
-      read.push_back(c);
-    }
-    if (ok)
-      colorOverLifetime = std::move(read);
-    else
-      Log::Error(where + ": \"colorOverLifetime\" wants a list of \"#RRGGBB[AA]\", got " + it->dump());
+}
+
+void ParticleSystem::ReadBursts(ParticleSystem& self, const PropertyReader& in, std::string_view key) {
+  const nlohmann::json* it = in.Find(key);
+  std::vector<ParticleBurst> read;
+  bool ok = it->is_array();
+  for (size_t i = 0; ok && i < it->size(); ++i) {
+    const auto& b = (*it)[i];
+    ok = b.is_object() && b.value("count", nlohmann::json()).is_number_integer();
+    if (ok) read.push_back({b.value("time", 0.f), b["count"].get<int>()});
   }
-  if (auto it = properties.find("sizeOverLifetime"); it != properties.end()) {
-    std::vector<float> read;
-    bool ok = it->is_array() && !it->empty();
-    for (size_t i = 0; ok && i < it->size(); ++i) {
-      ok = (*it)[i].is_number();
-      if (ok) read.push_back((*it)[i].get<float>());
-    }
-    if (ok)
-      sizeOverLifetime = std::move(read);
-    else
-      Log::Error(where + ": \"sizeOverLifetime\" wants a list of numbers, got " + it->dump());
+  if (ok)
+    self.bursts = std::move(read);
+  else
+    Log::Error(in.where() + ": \"bursts\" wants [{\"time\": s, \"count\": n}, ...], got " + it->dump());
+}
+
+void ParticleSystem::ReadColors(ParticleSystem& self, const PropertyReader& in, std::string_view key) {
+  const nlohmann::json* it = in.Find(key);
+  std::vector<Color> read;
+  bool ok = it->is_array() && !it->empty();
+  for (size_t i = 0; ok && i < it->size(); ++i) {
+    Color c;
+    ok = (*it)[i].is_string() && Color::FromHex((*it)[i].get<std::string>().c_str(), c);
+    read.push_back(c);
   }
+  if (ok)
+    self.colorOverLifetime = std::move(read);
+  else
+    Log::Error(in.where() + ": \"colorOverLifetime\" wants a list of \"#RRGGBB[AA]\", got " + it->dump());
+}
+
+void ParticleSystem::ReadSizes(ParticleSystem& self, const PropertyReader& in, std::string_view key) {
+  const nlohmann::json* it = in.Find(key);
+  std::vector<float> read;
+  bool ok = it->is_array() && !it->empty();
+  for (size_t i = 0; ok && i < it->size(); ++i) {
+    ok = (*it)[i].is_number();
+    if (ok) read.push_back((*it)[i].get<float>());
+  }
+  if (ok)
+    self.sizeOverLifetime = std::move(read);
+  else
+    Log::Error(in.where() + ": \"sizeOverLifetime\" wants a list of numbers, got " + it->dump());
+}
+
+void ParticleSystem::OnLoaded(const PropertyReader& in) {
   if (duration <= 0) {
-    Log::Warning(where + ": duration " + std::to_string(duration) + " taken as 0.01");
+    Log::Warning(in.where() + ": duration " + std::to_string(duration) + " taken as 0.01");
     duration = 0.01f;
   }
   maxParticles = std::max(maxParticles, 0);

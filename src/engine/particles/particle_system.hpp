@@ -37,6 +37,7 @@ enum class ParticleShape { Glow, Disc, Streak };
 struct ParticleBurst {
   float time = 0;
   int count = 0;
+  bool operator==(const ParticleBurst&) const = default;
 };
 
 struct Particle {
@@ -52,11 +53,37 @@ struct Particle {
 struct FloatRange {
   float min = 0, max = 0;
   float Draw() const;
+  bool operator==(const FloatRange&) const = default;
 };
+// A template gives a range as one number or [min, max].
+void ReadProperty(const PropertyReader& in, std::string_view key, FloatRange& range);
 
 class ParticleSystem : public ComponentT<ParticleSystem> {
  public:
-  void Load(const nlohmann::json& properties) override;
+  static constexpr Named<ParticleShape> kShapes[] = {
+      {"Glow", ParticleShape::Glow}, {"Disc", ParticleShape::Disc}, {"Streak", ParticleShape::Streak}};
+  static constexpr auto Properties() {
+    using P = ParticleSystem;
+    return std::tuple{Property("duration", &P::duration),
+                      Property("loop", &P::loop),
+                      Property("playOnAwake", &P::playOnAwake),
+                      Property("rateOverTime", &P::rateOverTime),
+                      Property("maxParticles", &P::maxParticles),
+                      Property("angle", &P::angle),
+                      Property("spread", &P::spread),
+                      Property("shapeRadius", &P::shapeRadius),
+                      Property("gravity", &P::gravity),
+                      Property("damping", &P::damping),
+                      Property("streakLength", &P::streakLength),
+                      Property("shape", &P::shape, kShapes),
+                      Property("startLifetime", &P::startLifetime),
+                      Property("startSpeed", &P::startSpeed),
+                      Property("startSize", &P::startSize),
+                      Property("startRotation", &P::startRotation),
+                      Property("bursts", &P::bursts, ReadBursts),
+                      Property("colorOverLifetime", &P::colorOverLifetime, ReadColors),
+                      Property("sizeOverLifetime", &P::sizeOverLifetime, ReadSizes)};
+  }
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -107,7 +134,13 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   ParticleShape shape = ParticleShape::Glow;
   float streakLength = 0.05f;
 
+ protected:
+  void OnLoaded(const PropertyReader& in) override;
+
  private:
+  static void ReadBursts(ParticleSystem& self, const PropertyReader& in, std::string_view key);
+  static void ReadColors(ParticleSystem& self, const PropertyReader& in, std::string_view key);
+  static void ReadSizes(ParticleSystem& self, const PropertyReader& in, std::string_view key);
   void EmitOne();
   void BuildMesh();
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/node.hpp"
-#include "engine/render/property_reader.hpp"
 
 namespace engine {
 namespace {
@@ -52,17 +51,6 @@ bool CanvasGroup::BlocksRaycasts(const Node* node) {
     return ok;
   });
   return ok;
-}
-
-void CanvasGroup::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  float a = alpha_;
-  reader.Read("alpha", a);
-  reader.Clamp("alpha", a, 0, 1);
-  SetAlpha(a);
-  reader.Read("interactable", interactable_);
-  reader.Read("blocksRaycasts", blocksRaycasts_);
-  reader.Read("ignoreParentGroups", ignoreParentGroups_);
 }
 
 }  // namespace engine

@@ -20,8 +20,17 @@ class CanvasGroup : public ComponentT<CanvasGroup> {
   void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
 
   bool RaycastFilterChildren(Vec2) const override { return blocksRaycasts_; }
-  void Load(const nlohmann::json& properties) override;
+  static constexpr auto Properties() {
+    return std::tuple{Property("alpha", &CanvasGroup::alpha_),
+                      Property("interactable", &CanvasGroup::interactable_),
+                      Property("blocksRaycasts", &CanvasGroup::blocksRaycasts_),
+                      Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_)};
+  }
 
+ protected:
+  void OnLoaded(const PropertyReader& in) override { in.Clamp("alpha", alpha_, 0, 1); }
+
+ public:
   // What the groups on a node and above it say (true / 1 with no group).
   static float EffectiveAlpha(const Node* node);
   static bool IsInteractable(const Node* node);

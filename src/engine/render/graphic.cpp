@@ -2,13 +2,9 @@
 
 #include "engine/core/node.hpp"
 #include "engine/render/canvas_group.hpp"
-#include "engine/render/property_reader.hpp"
 #include "engine/render/render_context.hpp"
 
 namespace engine {
-
-Graphic::Graphic(const Graphic& other)
-    : Component(other), color_(other.color_), raycastTarget_(other.raycastTarget_) {}
 
 void Graphic::SetColor(Color c) {
   if (c == color_) return;
@@ -19,17 +15,6 @@ void Graphic::SetColor(Color c) {
 bool Graphic::IsRaycastTarget() const {
   if (!raycastTarget_) return false;
   return CanvasGroup::BlocksRaycasts(node());
-}
-
-void Graphic::Load(const nlohmann::json& properties) {
-  LoadGraphic(PropertyReader(properties, PropertyReader::Where(*this)));
-}
-
-void Graphic::LoadGraphic(const PropertyReader& reader) {
-  Color c = color_;
-  reader.Read("color", c);
-  SetColor(c);
-  reader.Read("raycastTarget", raycastTarget_);
 }
 
 void Graphic::OnPopulateMesh(Mesh& mesh) {

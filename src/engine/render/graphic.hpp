@@ -15,14 +15,17 @@
 
 namespace engine {
 
-class PropertyReader;
 class RenderContext;
 class Texture;
 
 class Graphic : public Component {
  public:
   Graphic() = default;
-  Graphic(const Graphic& other);
+
+  static constexpr auto Properties() {
+    return std::tuple{Property("color", &Graphic::color_),
+                      Property("raycastTarget", &Graphic::raycastTarget_)};
+  }
 
   Color color() const { return color_; }
   void SetColor(Color c);
@@ -42,7 +45,6 @@ class Graphic : public Component {
   void Render(RenderContext& ctx) override;
   // Hit by the pointer when raycastTarget is on and no canvas group above stops raycasts.
   bool IsRaycastTarget() const override;
-  void Load(const nlohmann::json& properties) override;
 
  protected:
   // Fills the mesh in local space; the default is the node's rectangle in the graphic's colour.
@@ -51,7 +53,8 @@ class Graphic : public Component {
   virtual const Texture* mainTexture() const { return nullptr; }
   // Called at the start of each Render: resolve resources, mark the mesh dirty. False skips drawing.
   virtual bool PrepareRender(RenderContext&) { return true; }
-  void LoadGraphic(const PropertyReader& reader);
+  // New property values: the mesh is built again.
+  void OnLoaded(const PropertyReader&) override { SetVerticesDirty(); }
   // Runs the modifiers of this node on a mesh.
   void ApplyModifiers(Mesh& mesh) const;
   // True (and remembers them) when the node's rectangle or the modifiers beside it changed since last time.

@@ -6,7 +6,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
-#include "engine/render/property_reader.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/texture.hpp"
@@ -216,59 +215,48 @@ void Image::AddFilled(Mesh& mesh, Rect r, UVRect uv) const {
   }
 }
 
-void Image::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadGraphic(reader);
-  std::string path = spritePath_;
-  Vec2 size = rasterSize_;
-  reader.Read("sprite", path);
-  reader.Read("spriteSize", size);
-  if (path != spritePath_ || !(size == rasterSize_)) SetSprite(path, size);
-  if (reader.Has("spriteBorder")) {
-    SpriteBorder now = border();
-    float b[4] = {now.left, now.bottom, now.right, now.top};
-    reader.Read("spriteBorder", b);
-    if (b[0] != now.left || b[1] != now.bottom || b[2] != now.right || b[3] != now.top)
-      SetBorder({b[0], b[1], b[2], b[3]});
-  }
-  ImageType type = type_;
-  // In a template "type" names the component's class, so the image's own type is "imageType".
-  reader.ReadEnum(
-      reader.Has("imageType") ? "imageType" : "type", type,
-      {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-  SetType(type);
-  FillMethod method = fillMethod_;
-  reader.ReadEnum("fillMethod", method,
-                  {{"Horizontal", FillMethod::Horizontal},
-                   {"Vertical", FillMethod::Vertical},
-                   {"Radial360", FillMethod::Radial360}});
-  SetFillMethod(method);
-  int origin = fillOrigin_;
-  switch (method) {
+void Image::ReadSprite(Image& self, const PropertyReader& in, std::string_view) {
+  std::string path = self.spritePath_;
+  Vec2 size = self.rasterSize_;
+  in.Read("sprite", path);
+  in.Read("spriteSize", size);
+  if (path != self.spritePath_ || !(size == self.rasterSize_)) self.SetSprite(path, size);
+}
+
+void Image::ReadBorder(Image& self, const PropertyReader& in, std::string_view key) {
+  SpriteBorder now = self.border();
+  float b[4] = {now.left, now.bottom, now.right, now.top};
+  in.Read(key, b);
+  if (b[0] != now.left || b[1] != now.bottom || b[2] != now.right || b[3] != now.top)
+    self.SetBorder({b[0], b[1], b[2], b[3]});
+}
+
+// Origins are named per fill method (read after it), or given by number.
+void Image::ReadFillOrigin(Image& self, const PropertyReader& in, std::string_view key) {
+  static constexpr Named<int> kHorizontal[] = {{"Left", 0}, {"Right", 1}};
+  static constexpr Named<int> kVertical[] = {{"Bottom", 0}, {"Top", 1}};
+  static constexpr Named<int> kRadial[] = {{"Bottom", 0}, {"Right", 1}, {"Top", 2}, {"Left", 3}};
+  switch (self.fillMethod_) {
     case FillMethod::Horizontal:
-      reader.ReadEnum("fillOrigin", origin, {{"Left", 0}, {"Right", 1}});
+      in.ReadNamed<int>(key, self.fillOrigin_, kHorizontal);
       break;
     case FillMethod::Vertical:
-      reader.ReadEnum("fillOrigin", origin, {{"Bottom", 0}, {"Top", 1}});
+      in.ReadNamed<int>(key, self.fillOrigin_, kVertical);
       break;
     case FillMethod::Radial360:
-      reader.ReadEnum("fillOrigin", origin, {{"Bottom", 0}, {"Right", 1}, {"Top", 2}, {"Left", 3}});
+      in.ReadNamed<int>(key, self.fillOrigin_, kRadial);
       break;
   }
-  SetFillOrigin(origin);
-  bool b = fillClockwise_;
-  reader.Read("fillClockwise", b);
-  SetFillClockwise(b);
-  float amount = fillAmount_;
-  reader.Read("fillAmount", amount);
-  reader.Clamp("fillAmount", amount, 0, 1);
-  SetFillAmount(amount);
-  b = fillCenter_;
-  reader.Read("fillCenter", b);
-  SetFillCenter(b);
-  b = preserveAspect_;
-  reader.Read("preserveAspect", b);
-  SetPreserveAspect(b);
+}
+
+void Image::OnLoaded(const PropertyReader& in) {
+  Graphic::OnLoaded(in);
+  in.Clamp("fillAmount", fillAmount_, 0, 1);
+}
+
+void Image::OnCloned(const Component& source) {
+  const auto& image = static_cast<const Image&>(source);
+  if (image.codeSprite_) SetSprite(image.sprite_);
 }
 
 }  // namespace engine

@@ -45,6 +45,27 @@ class Image : public ComponentT<Image, Graphic> {
  public:
   Image() = default;
 
+  static constexpr Named<ImageType> kTypes[] = {
+      {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}};
+  static constexpr Named<FillMethod> kFillMethods[] = {{"Horizontal", FillMethod::Horizontal},
+                                                       {"Vertical", FillMethod::Vertical},
+                                                       {"Radial360", FillMethod::Radial360}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(
+        Graphic::Properties(),
+        std::tuple{Property("sprite", &Image::spritePath_, ReadSprite),
+                   Property("spriteSize", &Image::rasterSize_, ReadSprite),
+                   Property("spriteBorder", &Image::border_, ReadBorder),
+                   // In a template "type" names the component's class, so the image's own is "imageType";
+                   // "type" still works when the properties are loaded from code.
+                   Property("type", &Image::type_, kTypes), Property("imageType", &Image::type_, kTypes),
+                   Property("fillMethod", &Image::fillMethod_, kFillMethods),
+                   Property("fillOrigin", &Image::fillOrigin_, ReadFillOrigin),
+                   Property("fillClockwise", &Image::fillClockwise_),
+                   Property("fillAmount", &Image::fillAmount_), Property("fillCenter", &Image::fillCenter_),
+                   Property("preserveAspect", &Image::preserveAspect_)});
+  }
+
   // By resource path; empty for none. The sprite is loaded from the renderer's cache when first needed.
   void SetSprite(const std::string& resourcePath, Vec2 rasterSize = {});
   // A sprite made in code (its path, if any, is kept for copies).
@@ -81,12 +102,13 @@ class Image : public ComponentT<Image, Graphic> {
   // Sizes the node to the sprite's size.
   void SetNativeSize();
 
-  void Load(const nlohmann::json& properties) override;
-
  protected:
   void OnPopulateMesh(Mesh& mesh) override;
   const Texture* mainTexture() const override;
   bool PrepareRender(RenderContext& ctx) override;
+  void OnLoaded(const PropertyReader& in) override;
+  // A sprite made in code goes to the copy as it is.
+  void OnCloned(const Component& source) override;
 
  private:
   template <class T>
@@ -95,6 +117,9 @@ class Image : public ComponentT<Image, Graphic> {
     field = value;
     SetVerticesDirty();
   }
+  static void ReadSprite(Image& self, const PropertyReader& in, std::string_view key);
+  static void ReadBorder(Image& self, const PropertyReader& in, std::string_view key);
+  static void ReadFillOrigin(Image& self, const PropertyReader& in, std::string_view key);
   void Resolve(TextureCache& cache) const;
   Rect DrawingRect() const;
   void AddSimple(Mesh& mesh, Rect r, UVRect uv) const;

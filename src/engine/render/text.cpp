@@ -3,7 +3,6 @@
 #include "engine/core/node.hpp"
 #include "engine/render/font_library.hpp"
 #include "engine/render/glyph_atlas.hpp"
-#include "engine/render/property_reader.hpp"
 #include "engine/render/render_context.hpp"
 
 namespace engine {
@@ -11,21 +10,6 @@ namespace engine {
 Text::Text() {
   SetRaycastTarget(false);
 }
-
-Text::Text(const Text& other)
-    : ComponentT<Text, Graphic>(other),
-      text_(other.text_),
-      font_(other.font_),
-      bold_(other.bold_),
-      fontSize_(other.fontSize_),
-      alignment_(other.alignment_),
-      lineSpacing_(other.lineSpacing_),
-      richText_(other.richText_),
-      wrap_(other.wrap_),
-      truncate_(other.truncate_),
-      bestFit_(other.bestFit_),
-      minSize_(other.minSize_),
-      maxSize_(other.maxSize_) {}
 
 void Text::SetText(std::string text) {
   if (text == text_) return;
@@ -124,54 +108,10 @@ void Text::Render(RenderContext& ctx) {
     if (!mesh.vertices.empty()) ctx.DrawMesh(texture, mesh);
 }
 
-void Text::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadGraphic(reader);
-  std::string s = text_;
-  reader.Read("text", s);
-  SetText(s);
-  s = font_;
-  reader.Read("font", s);
-  SetFont(s);
-  bool b = bold_;
-  reader.ReadEnum("fontStyle", b, {{"Normal", false}, {"Bold", true}});
-  SetBold(b);
-  float f = fontSize_;
-  reader.Read("fontSize", f);
-  if (!(f > 0)) {
-    reader.Clamp("fontSize", f, 1, 4096);
-  }
-  SetFontSize(f);
-  TextAnchor a = alignment_;
-  reader.ReadEnum("alignment", a,
-                  {{"UpperLeft", TextAnchor::UpperLeft},
-                   {"UpperCenter", TextAnchor::UpperCenter},
-                   {"UpperRight", TextAnchor::UpperRight},
-                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                   {"MiddleRight", TextAnchor::MiddleRight},
-                   {"LowerLeft", TextAnchor::LowerLeft},
-                   {"LowerCenter", TextAnchor::LowerCenter},
-                   {"LowerRight", TextAnchor::LowerRight}});
-  SetAlignment(a);
-  f = lineSpacing_;
-  reader.Read("lineSpacing", f);
-  SetLineSpacing(f);
-  b = richText_;
-  reader.Read("richText", b);
-  SetRichText(b);
-  b = wrap_;
-  reader.ReadEnum("horizontalOverflow", b, {{"Wrap", true}, {"Overflow", false}});
-  SetWrap(b);
-  b = truncate_;
-  reader.ReadEnum("verticalOverflow", b, {{"Truncate", true}, {"Overflow", false}});
-  SetTruncate(b);
-  b = bestFit_;
-  int lo = minSize_, hi = maxSize_;
-  reader.Read("bestFit", b);
-  reader.Read("minSize", lo);
-  reader.Read("maxSize", hi);
-  SetBestFit(b, lo, hi);
+void Text::OnLoaded(const PropertyReader& in) {
+  Graphic::OnLoaded(in);
+  if (!(fontSize_ > 0)) in.Clamp("fontSize", fontSize_, 1, 4096);
+  layoutDirty_ = true;
 }
 
 }  // namespace engine

@@ -33,7 +33,22 @@ class GlyphAtlas;
 class Text : public ComponentT<Text, Graphic> {
  public:
   Text();
-  Text(const Text& other);
+
+  static constexpr Named<bool> kStyles[] = {{"Normal", false}, {"Bold", true}};
+  static constexpr Named<bool> kHorizontalOverflow[] = {{"Wrap", true}, {"Overflow", false}};
+  static constexpr Named<bool> kVerticalOverflow[] = {{"Truncate", true}, {"Overflow", false}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(
+        Graphic::Properties(),
+        std::tuple{Property("text", &Text::text_), Property("font", &Text::font_),
+                   Property("fontStyle", &Text::bold_, kStyles), Property("fontSize", &Text::fontSize_),
+                   Property("alignment", &Text::alignment_, kTextAnchorNames),
+                   Property("lineSpacing", &Text::lineSpacing_), Property("richText", &Text::richText_),
+                   Property("horizontalOverflow", &Text::wrap_, kHorizontalOverflow),
+                   Property("verticalOverflow", &Text::truncate_, kVerticalOverflow),
+                   Property("bestFit", &Text::bestFit_), Property("minSize", &Text::minSize_),
+                   Property("maxSize", &Text::maxSize_)});
+  }
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
@@ -65,7 +80,9 @@ class Text : public ComponentT<Text, Graphic> {
   float preferredHeight() const;
 
   void Render(RenderContext& ctx) override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override;
 
  private:
   template <class T>

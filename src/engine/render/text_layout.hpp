@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/property_reader.hpp"
 #include "engine/render/rich_text.hpp"
 
 namespace engine {
@@ -26,6 +27,14 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight
 };
+
+// The anchors by name, as templates give them.
+inline constexpr Named<TextAnchor> kTextAnchorNames[] = {
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight}};
 
 struct TextSettings {
   int face = -1;  // FontLibrary face id

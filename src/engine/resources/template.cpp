@@ -265,6 +265,11 @@ class Parser {
           pc.enabled = it->get<bool>();
         continue;
       }
+      if (!it.key().empty() && it.key()[0] != '_' && !info->HasProperty(it.key())) {
+        Log::Warning(file_ + ": node '" + nodePath + "': " + where + " (" + pc.type +
+                     "): unknown property \"" + it.key() + "\" is ignored");
+        continue;
+      }
       pc.properties[it.key()] = it.value();
     }
     out.components.push_back(std::move(pc));

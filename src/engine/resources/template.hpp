@@ -24,7 +24,8 @@
 // sees them. "template": "UI/Cell" makes the node an instance of another template: the keys given beside
 // it override that template's root, and the components and children listed here come after its own.
 // Keys starting with "_" are comments; other unknown keys are warned about (a typo must not pass
-// silently). JSON comments (// and /* */) are allowed too.
+// silently), and so is a component key that its class does not declare as a property. JSON comments (// and
+// /* */) are allowed too.
 //
 // A malformed template, an unknown component type or a template that includes itself is a load-time
 // error naming the resource path and the node path; Instantiate then returns null and the game goes on.

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/log.hpp"
+#include "engine/core/property_reader.hpp"
+
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -193,6 +196,15 @@ std::string_view Easing::Name(Ease ease) {
   for (auto& [e, text] : kNames)
     if (e == ease) return text;
   return "Linear";
+}
+
+void ReadProperty(const PropertyReader& in, std::string_view key, Ease& ease) {
+  std::string name;
+  in.Read(key, name);
+  if (auto e = Easing::FromName(name))
+    ease = *e;
+  else
+    Log::Errorf("{}: \"{}\" names no ease: '{}'", in.where(), key, name);
 }
 
 }  // namespace engine

@@ -55,4 +55,8 @@ class Easing {
   static std::string_view Name(Ease ease);
 };
 
+class PropertyReader;
+// A property that is an ease: a template names it ("OutBack").
+void ReadProperty(const PropertyReader& in, std::string_view key, Ease& ease);
+
 }  // namespace engine

@@ -50,11 +50,4 @@ void CanvasScaler::Update() {
   if (screen != applied_ || ScaleFor(screen) != scaleFactor_) Apply(screen);
 }
 
-void CanvasScaler::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  reader.Read("referenceResolution", referenceResolution);
-  reader.Read("matchWidthOrHeight", matchWidthOrHeight);
-  reader.Clamp("matchWidthOrHeight", matchWidthOrHeight, 0, 1);
-}
-
 }  // namespace engine

@@ -21,6 +21,11 @@ class CanvasScaler : public ComponentT<CanvasScaler> {
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
 
+  static constexpr auto Properties() {
+    return std::tuple{Property("referenceResolution", &CanvasScaler::referenceResolution),
+                      Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)};
+  }
+
   // The factor for a screen size (no node needed).
   float ScaleFor(Vec2 screen) const;
   // The factor last applied (1 before the first).
@@ -32,7 +37,11 @@ class CanvasScaler : public ComponentT<CanvasScaler> {
 
   void OnEnable() override;
   void Update() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override {
+    in.Clamp("matchWidthOrHeight", matchWidthOrHeight, 0, 1);
+  }
 
  private:
   float scaleFactor_ = 1;

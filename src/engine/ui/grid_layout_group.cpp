@@ -102,26 +102,9 @@ void GridLayoutGroup::Arrange(const std::vector<Node*>& children) {
   }
 }
 
-void GridLayoutGroup::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadLayoutGroup(reader);
-  reader.Read("cellSize", cellSize);
-  reader.Read("spacing", spacing);
-  reader.ReadEnum("startCorner", startCorner,
-                  {{"UpperLeft", GridCorner::UpperLeft},
-                   {"UpperRight", GridCorner::UpperRight},
-                   {"LowerLeft", GridCorner::LowerLeft},
-                   {"LowerRight", GridCorner::LowerRight}});
-  reader.ReadEnum("startAxis", startAxis,
-                  {{"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical}});
-  reader.ReadEnum("constraint", constraint,
-                  {{"Flexible", GridConstraint::Flexible},
-                   {"FixedColumnCount", GridConstraint::FixedColumnCount},
-                   {"FixedRowCount", GridConstraint::FixedRowCount}});
-  reader.Read("constraintCount", constraintCount);
+void GridLayoutGroup::OnLoaded(const PropertyReader& in) {
   if (constraintCount < 1) {
-    Log::Errorf("{}: 'constraintCount' should be at least 1, got {}; using 1", PropertyReader::Where(*this),
-                constraintCount);
+    Log::Errorf("{}: 'constraintCount' should be at least 1, got {}; using 1", in.where(), constraintCount);
     constraintCount = 1;
   }
 }

@@ -30,12 +30,32 @@ class GridLayoutGroup : public ComponentT<GridLayoutGroup, LayoutGroup> {
   GridConstraint constraint = GridConstraint::Flexible;
   int constraintCount = 2;
 
+  static constexpr Named<GridCorner> kCorners[] = {{"UpperLeft", GridCorner::UpperLeft},
+                                                   {"UpperRight", GridCorner::UpperRight},
+                                                   {"LowerLeft", GridCorner::LowerLeft},
+                                                   {"LowerRight", GridCorner::LowerRight}};
+  static constexpr Named<GridAxis> kAxes[] = {{"Horizontal", GridAxis::Horizontal},
+                                              {"Vertical", GridAxis::Vertical}};
+  static constexpr Named<GridConstraint> kConstraints[] = {
+      {"Flexible", GridConstraint::Flexible},
+      {"FixedColumnCount", GridConstraint::FixedColumnCount},
+      {"FixedRowCount", GridConstraint::FixedRowCount}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(LayoutGroup::Properties(),
+                          std::tuple{Property("cellSize", &GridLayoutGroup::cellSize),
+                                     Property("spacing", &GridLayoutGroup::spacing),
+                                     Property("startCorner", &GridLayoutGroup::startCorner, kCorners),
+                                     Property("startAxis", &GridLayoutGroup::startAxis, kAxes),
+                                     Property("constraint", &GridLayoutGroup::constraint, kConstraints),
+                                     Property("constraintCount", &GridLayoutGroup::constraintCount)});
+  }
+
   // Columns and rows for `count` children at the node's current size.
   void CellCounts(int count, int& columns, int& rows) const;
   Vec2 PreferredSize() const override;
-  void Load(const nlohmann::json& properties) override;
 
  protected:
+  void OnLoaded(const PropertyReader& in) override;
   void Arrange(const std::vector<Node*>& children) override;
   void FitAxes(bool& x, bool& y) const override;
   bool DependsOnChildSizes() const override { return false; }

@@ -30,19 +30,14 @@ bool IsAsciiLetter(char32_t c) {
 
 }  // namespace
 
-InputField::InputField(const InputField& other)
-    : ComponentT(other),
-      caretBlinkRate(other.caretBlinkRate),
-      caretWidth(other.caretWidth),
-      caretColor(other.caretColor),
-      text_(other.text_),
-      length_(other.length_),
-      characterLimit_(other.characterLimit_),
-      contentType_(other.contentType_),
-      textComponent_(other.textComponent_),
-      placeholder_(other.placeholder_),
-      placeholderGiven_(other.placeholderGiven_),
-      caret_(other.caret_) {}
+void InputField::OnCloned(const Component& source) {
+  Selectable::OnCloned(source);
+  const auto& other = static_cast<const InputField&>(source);
+  length_ = other.length_;
+  caret_ = other.caret_;
+  compositionLine_ = other.compositionLine_;
+  caretPosition_ = other.caretPosition_;
+}
 
 InputField::~InputField() {
   if (gFocused == this) gFocused = nullptr;
@@ -72,10 +67,21 @@ bool InputField::IsValidCharacter(InputContentType type, std::string_view text, 
   return false;
 }
 
+size_t InputField::ByteOffset(std::string_view text, size_t position) {
+  size_t offset = 0;
+  while (offset < text.size() && position > 0) {
+    ++offset;
+    while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) ++offset;
+    --position;
+  }
+  return offset;
+}
+
 bool InputField::Append(std::string_view utf8, bool logInvalid) {
   bool added = false, invalid = false;
   const char* it = utf8.data();
   const char* end = utf8.data() + utf8.size();
+  size_t at = ByteOffset(text_, caretPosition_);
   while (it != end) {
     const char* start = it;
     char32_t c = 0;
@@ -87,9 +93,16 @@ bool InputField::Append(std::string_view utf8, bool logInvalid) {
       continue;
     }
     if (characterLimit_ > 0 && length_ >= static_cast<size_t>(characterLimit_)) break;
-    if (!IsValidCharacter(contentType_, text_, c)) continue;
-    utf8::append(static_cast<uint32_t>(c), std::back_inserter(text_));
+    // Checked against what stands before the caret; an '@' once in the whole text.
+    if (!IsValidCharacter(contentType_, std::string_view(text_).substr(0, at), c)) continue;
+    if (c == '@' && contentType_ == InputContentType::EmailAddress && text_.find('@') != std::string::npos)
+      continue;
+    std::string encoded;
+    utf8::append(static_cast<uint32_t>(c), std::back_inserter(encoded));
+    text_.insert(at, encoded);
+    at += encoded.size();
     ++length_;
+    ++caretPosition_;
     added = true;
   }
   if (invalid && logInvalid)
@@ -101,6 +114,7 @@ void InputField::SetTextWithoutNotify(std::string_view utf8) {
   std::string old = std::move(text_);
   text_.clear();
   length_ = 0;
+  caretPosition_ = 0;
   Append(utf8, true);
   if (text_ != old) Changed(false);
 }
@@ -109,6 +123,7 @@ void InputField::SetText(std::string_view utf8) {
   std::string old = std::move(text_);
   text_.clear();
   length_ = 0;
+  caretPosition_ = 0;
   Append(utf8, true);
   if (text_ != old) Changed(true);
 }
@@ -125,20 +140,82 @@ void InputField::SetContentType(InputContentType type) {
 
 bool InputField::InsertText(std::string_view utf8) {
   if (!IsInteractable()) return false;
-  if (!Append(utf8, true)) return false;
+  const bool composing = !composition_.empty();
+  composition_.clear();  // the input method committed its choice
+  compositionCursor_ = 0;
+  if (!Append(utf8, true)) {
+    if (composing) Changed(false);
+    return false;
+  }
   Changed(true);
   return true;
 }
 
+bool InputField::Paste(std::string_view utf8) {
+  std::string flat(utf8);
+  for (char& c : flat)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  return InsertText(flat);
+}
+
 bool InputField::Backspace() {
-  if (!IsInteractable() || text_.empty()) return false;
-  // The text is always valid UTF-8: drop the continuation bytes, then the lead byte.
-  size_t cut = text_.size() - 1;
-  while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
-  text_.resize(cut);
+  if (!IsInteractable() || caretPosition_ == 0) return false;
+  // The text is always valid UTF-8: a code point is its lead byte and the continuation bytes after it.
+  const size_t from = ByteOffset(text_, caretPosition_ - 1), to = ByteOffset(text_, caretPosition_);
+  text_.erase(from, to - from);
+  --length_;
+  --caretPosition_;
+  Changed(true);
+  return true;
+}
+
+bool InputField::Delete() {
+  if (!IsInteractable() || caretPosition_ >= length_) return false;
+  const size_t from = ByteOffset(text_, caretPosition_), to = ByteOffset(text_, caretPosition_ + 1);
+  text_.erase(from, to - from);
   --length_;
   Changed(true);
   return true;
+}
+
+void InputField::SetCaretPosition(size_t position) {
+  caretPosition_ = std::min(position, length_);
+  blinkTime_ = 0;
+}
+
+void InputField::MoveCaret(int delta) {
+  if (delta < 0 && static_cast<size_t>(-delta) > caretPosition_)
+    SetCaretPosition(0);
+  else
+    SetCaretPosition(caretPosition_ + static_cast<size_t>(static_cast<long>(delta)));
+}
+
+void InputField::SetComposition(std::string_view utf8, int cursor) {
+  std::string text;
+  size_t count = 0;
+  const char* it = utf8.data();
+  const char* end = utf8.data() + utf8.size();
+  while (it != end) {  // keep the valid code points only
+    const char* start = it;
+    try {
+      char32_t c = static_cast<char32_t>(utf8::next(it, end));
+      if (c < 0x20 || c == 0x7F) continue;
+      text.append(start, it);
+      ++count;
+    } catch (const utf8::exception&) {
+      it = start + 1;
+    }
+  }
+  if (!IsInteractable()) text.clear();
+  composition_ = std::move(text);
+  compositionCursor_ = cursor < 0 ? static_cast<int>(count) : std::min(cursor, static_cast<int>(count));
+  Changed(false);
+}
+
+std::string InputField::displayText() const {
+  if (composition_.empty()) return text_;
+  const size_t at = ByteOffset(text_, caretPosition_);
+  return text_.substr(0, at) + composition_ + text_.substr(at);
 }
 
 void InputField::Submit() {
@@ -164,6 +241,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (gFocused != this) return;
   gFocused = nullptr;
+  if (!composition_.empty()) SetComposition({});  // an unfinished composition is dropped
   if (Node* c = caret_.get()) c->SetActive(false);
   std::string text = text_;  // listeners may change the field
   onEndEdit.Invoke(text);
@@ -183,7 +261,7 @@ Text* InputField::textComponent() {
 }
 
 Node* InputField::placeholder() {
-  return placeholder_.Resolve(node(), placeholderGiven_);
+  return placeholder_.Resolve(node(), placeholder_.named());
 }
 
 bool InputField::caretVisible() const {
@@ -195,8 +273,9 @@ bool InputField::caretVisible() const {
 
 void InputField::UpdateDisplay() {
   if (!node()) return;
-  if (Text* t = textComponent()) t->SetText(text_);
-  if (Node* p = placeholder(); p && p->activeSelf() != text_.empty()) p->SetActive(text_.empty());
+  const bool empty = text_.empty() && composition_.empty();
+  if (Text* t = textComponent()) t->SetText(displayText());
+  if (Node* p = placeholder(); p && p->activeSelf() != empty) p->SetActive(empty);
 }
 
 void InputField::EnsureCaret() {
@@ -211,6 +290,20 @@ void InputField::EnsureCaret() {
   caret_.Set(node(), c);
 }
 
+float InputField::GapX(size_t index) {
+  Text* t = textComponent();
+  if (!t) return 0;
+  const TextLayout& layout = t->layout();
+  const auto& glyphs = layout.glyphs();
+  Rect r = t->node()->rect();
+  int column = static_cast<int>(t->alignment()) % 3;
+  float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.x + r.width;
+  if (glyphs.empty()) return x;
+  if (index == 0) return glyphs.front().x;
+  const LaidGlyph& g = glyphs[std::min(index, glyphs.size()) - 1];
+  return g.x + g.advance;
+}
+
 void InputField::PlaceCaret() {
   Node* c = caret_.get();
   Text* t = textComponent();
@@ -218,25 +311,44 @@ void InputField::PlaceCaret() {
   Node* tn = t->node();
   const TextLayout& layout = t->layout();
   Rect r = tn->rect();
-  int column = static_cast<int>(t->alignment()) % 3, row = static_cast<int>(t->alignment()) / 3;
-  float x = column == 0 ? r.x : column == 1 ? r.x + r.width * 0.5f : r.x + r.width;
+  int row = static_cast<int>(t->alignment()) / 3;
   float height = std::round(t->fontSize() * 1.2f), bottom;
   if (!layout.lines().empty()) {
     const LaidLine& line = layout.lines().back();
     height = line.height;
     bottom = line.top - line.height;
-    if (line.count > 0) {
-      const LaidGlyph& g = layout.glyphs()[line.first + line.count - 1];
-      x = g.x + g.advance;
-    }
   } else {
     bottom = row == 0 ? r.y + r.height - height : row == 1 ? r.y + (r.height - height) * 0.5f : r.y;
   }
+  const size_t index = caretPosition_ + static_cast<size_t>(composition_.empty() ? 0 : compositionCursor_);
   c->SetAnchors(tn->pivot(), tn->pivot());  // anchored position = the text node's local space
   c->SetPivot({0, 0});
   c->SetSizeDelta({caretWidth, height});
-  c->SetAnchoredPosition({x, bottom});
+  c->SetAnchoredPosition({GapX(index), bottom});
   if (auto* img = c->GetComponent<Image>()) img->SetColor(caretColor.value_or(t->color()));
+
+  // The composition's underline, from its first to its last character.
+  Node* line = compositionLine_.get();
+  if (!line && !composition_.empty()) {
+    line = tn->Find("Composition");
+    if (!line) {
+      line = tn->CreateChild("Composition");
+      line->AddComponent<Image>()->SetRaycastTarget(false);
+    }
+    compositionLine_.Set(node(), line);
+  }
+  if (!line) return;
+  const bool show = !composition_.empty() && isFocused();
+  if (line->activeSelf() != show) line->SetActive(show);
+  if (!show) return;
+  size_t count = 0;
+  for (unsigned char ch : composition_) count += (ch & 0xC0) != 0x80;
+  const float from = GapX(caretPosition_), to = GapX(caretPosition_ + count);
+  line->SetAnchors(tn->pivot(), tn->pivot());
+  line->SetPivot({0, 0});
+  line->SetSizeDelta({std::max(0.f, to - from), std::max(2.f, std::round(t->fontSize() * 0.07f))});
+  line->SetAnchoredPosition({from, bottom + std::round(height * 0.08f)});
+  if (auto* img = line->GetComponent<Image>()) img->SetColor(caretColor.value_or(t->color()));
 }
 
 void InputField::OnPointerClick(PointerEventData& data) {
@@ -291,44 +403,26 @@ void InputField::LateUpdate() {
   Node* c = caret_.get();
   if (!c) return;
   bool show = caretVisible();
-  if (show) PlaceCaret();
+  if (show || !composition_.empty() || compositionLine_.get()) PlaceCaret();
   if (c->activeSelf() != show) c->SetActive(show);
 }
 
-void InputField::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadSelectable(reader);
-  reader.Read("characterLimit", characterLimit_);
+// Read after the limit and the content type, which it must fit.
+void InputField::ReadText(InputField& self, const PropertyReader& in, std::string_view key) {
+  std::string text;
+  in.Read(key, text);
+  self.SetTextWithoutNotify(text);
+}
+
+void InputField::ReadCaretColor(InputField& self, const PropertyReader& in, std::string_view key) {
+  Color c = Color::White();
+  in.Read(key, c);
+  self.caretColor = c;
+}
+
+void InputField::OnLoaded(const PropertyReader& in) {
+  Selectable::OnLoaded(in);
   characterLimit_ = std::max(0, characterLimit_);
-  reader.ReadEnum("contentType", contentType_,
-                  {{"Standard", InputContentType::Standard},
-                   {"IntegerNumber", InputContentType::IntegerNumber},
-                   {"Alphanumeric", InputContentType::Alphanumeric},
-                   {"EmailAddress", InputContentType::EmailAddress},
-                   {"PhoneNumber", InputContentType::PhoneNumber}});
-  if (reader.Has("text")) {
-    std::string text;
-    reader.Read("text", text);
-    SetTextWithoutNotify(text);
-  }
-  std::string path;
-  if (reader.Has("textComponent")) {
-    reader.Read("textComponent", path);
-    textComponent_.SetPath(path);
-  }
-  if (reader.Has("placeholder")) {
-    path.clear();
-    reader.Read("placeholder", path);
-    placeholder_.SetPath(path);
-    placeholderGiven_ = !path.empty();
-  }
-  reader.Read("caretBlinkRate", caretBlinkRate);
-  reader.Read("caretWidth", caretWidth);
-  if (reader.Has("caretColor")) {
-    Color c = Color::White();
-    reader.Read("caretColor", c);
-    caretColor = c;
-  }
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #pragma once
 // A one-line text entry. A click focuses it (only one field is focused at a time: InputField::Focused());
 // the window sends the focused field what the player types (its SDL_TEXTINPUT text to InsertText, the
-// Backspace key to Backspace, Enter to Submit) and starts or stops the system's text input as the
-// focus comes and goes. A press elsewhere, Submit, or disabling it ends the editing (onEndEdit).
+// input method's SDL_TEXTEDITING text to SetComposition, Backspace/Delete, the arrow, Home and End keys,
+// Ctrl+V to Paste, Enter to Submit). A press elsewhere, Submit, or disabling it ends the editing
+// (onEndEdit).
+//
+// Typing goes in at the caret, which the arrow keys move. While an input method composes (拼音 typed,
+// the characters not chosen yet), the composition is shown at the caret, underlined, and is not part
+// of the text; the chosen characters arrive through InsertText, which ends the composition.
 //
 // Characters are code points: the limit counts them, Backspace removes one (a whole 汉 character, not a
 // byte). Each character typed or set is checked against the content type; what does not fit is dropped:
@@ -45,7 +50,24 @@ enum class InputContentType { Standard, IntegerNumber, Alphanumeric, EmailAddres
 class InputField : public ComponentT<InputField, Selectable> {
  public:
   InputField() = default;
-  InputField(const InputField& other);
+
+  static constexpr Named<InputContentType> kContentTypes[] = {
+      {"Standard", InputContentType::Standard},
+      {"IntegerNumber", InputContentType::IntegerNumber},
+      {"Alphanumeric", InputContentType::Alphanumeric},
+      {"EmailAddress", InputContentType::EmailAddress},
+      {"PhoneNumber", InputContentType::PhoneNumber}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(Selectable::Properties(),
+                          std::tuple{Property("characterLimit", &InputField::characterLimit_),
+                                     Property("contentType", &InputField::contentType_, kContentTypes),
+                                     Property("text", &InputField::text_, ReadText),
+                                     Property("textComponent", &InputField::textComponent_),
+                                     Property("placeholder", &InputField::placeholder_),
+                                     Property("caretBlinkRate", &InputField::caretBlinkRate),
+                                     Property("caretWidth", &InputField::caretWidth),
+                                     Property("caretColor", &InputField::caretColor, ReadCaretColor)});
+  }
   ~InputField() override;
 
   UiEvent<const std::string&> onValueChanged;
@@ -63,10 +85,26 @@ class InputField : public ComponentT<InputField, Selectable> {
   InputContentType contentType() const { return contentType_; }
   void SetContentType(InputContentType type);
 
-  // Typing, from the window (or a test). InsertText appends what fits; invalid UTF-8 is logged and its
-  // bytes skipped. Each returns whether the text changed.
+  // Typing, from the window (or a test). InsertText puts what fits in at the caret; invalid UTF-8 is
+  // logged and its bytes skipped. Each returns whether the text changed.
   bool InsertText(std::string_view utf8);
   bool Backspace();
+  bool Delete();  // the character after the caret
+  // The clipboard's text: line breaks and tabs become spaces, then it goes in like typing.
+  bool Paste(std::string_view utf8);
+
+  // The caret, in code points from the start (0 .. length()).
+  size_t caretPosition() const { return caretPosition_; }
+  void SetCaretPosition(size_t position);
+  void MoveCaret(int delta);
+
+  // The input method's text being composed (empty: none) and its cursor in code points.
+  void SetComposition(std::string_view utf8, int cursor = -1);
+  const std::string& composition() const { return composition_; }
+  // What the text component shows: the text with the composition at the caret.
+  std::string displayText() const;
+  // The underline under the composition (made on first use); active only while composing.
+  Node* compositionLine() const { return compositionLine_.get(); }
   // Ends the editing: onEndEdit with the text.
   void Submit();
 
@@ -96,11 +134,21 @@ class InputField : public ComponentT<InputField, Selectable> {
   void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override;
+  // The text's length and the caret made for it go with the text.
+  void OnCloned(const Component& source) override;
 
  private:
-  // Appends what fits of `utf8` to `text_`; true if anything was added.
+  // Inserts what fits of `utf8` at the caret; true if anything was added.
   bool Append(std::string_view utf8, bool logInvalid);
+  static void ReadText(InputField& self, const PropertyReader& in, std::string_view key);
+  static void ReadCaretColor(InputField& self, const PropertyReader& in, std::string_view key);
+  // Byte offset of a code-point position in `text`.
+  static size_t ByteOffset(std::string_view text, size_t position);
+  // The x of the gap before code point `index` of the shown text, in the text node's space.
+  float GapX(size_t index);
   void Changed(bool notify);
   void UpdateDisplay();
   void EnsureCaret();
@@ -112,8 +160,11 @@ class InputField : public ComponentT<InputField, Selectable> {
   InputContentType contentType_ = InputContentType::Standard;
   NodeRef textComponent_{"Text"};
   NodeRef placeholder_{"Placeholder"};
-  bool placeholderGiven_ = false;
   NodeRef caret_;
+  NodeRef compositionLine_;
+  size_t caretPosition_ = 0;
+  std::string composition_;
+  int compositionCursor_ = 0;
   float blinkTime_ = 0;
   bool wasPointerDown_ = false;
 };

@@ -77,21 +77,11 @@ void LayoutGroup::LateUpdate() {
   if (Changed()) LayoutNow();
 }
 
-void LayoutGroup::LoadLayoutGroup(const PropertyReader& reader) {
+void LayoutGroup::ReadPadding(LayoutGroup& self, const PropertyReader& in, std::string_view key) {
+  Padding& padding = self.padding;
   float p[4] = {padding.left, padding.right, padding.top, padding.bottom};
-  reader.Read("padding", p);
+  in.Read(key, p);
   padding = {p[0], p[1], p[2], p[3]};
-  reader.ReadEnum("childAlignment", childAlignment,
-                  {{"UpperLeft", TextAnchor::UpperLeft},
-                   {"UpperCenter", TextAnchor::UpperCenter},
-                   {"UpperRight", TextAnchor::UpperRight},
-                   {"MiddleLeft", TextAnchor::MiddleLeft},
-                   {"MiddleCenter", TextAnchor::MiddleCenter},
-                   {"MiddleRight", TextAnchor::MiddleRight},
-                   {"LowerLeft", TextAnchor::LowerLeft},
-                   {"LowerCenter", TextAnchor::LowerCenter},
-                   {"LowerRight", TextAnchor::LowerRight}});
-  reader.Read("fitContent", fitContent);
 }
 
 }  // namespace engine

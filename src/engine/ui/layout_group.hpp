@@ -26,6 +26,7 @@ struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
   float horizontal() const { return left + right; }
   float vertical() const { return top + bottom; }
+  bool operator==(const Padding&) const = default;
 };
 
 class LayoutGroup : public Component {
@@ -33,6 +34,12 @@ class LayoutGroup : public Component {
   Padding padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   bool fitContent = false;
+
+  static constexpr auto Properties() {
+    return std::tuple{Property("padding", &LayoutGroup::padding, ReadPadding),
+                      Property("childAlignment", &LayoutGroup::childAlignment, kTextAnchorNames),
+                      Property("fitContent", &LayoutGroup::fitContent)};
+  }
 
   void SetLayoutDirty() { dirty_ = true; }
   void LayoutNow();
@@ -47,7 +54,8 @@ class LayoutGroup : public Component {
   void LateUpdate() override;
 
  protected:
-  void LoadLayoutGroup(const PropertyReader& reader);
+  // [left, right, top, bottom]
+  static void ReadPadding(LayoutGroup& self, const PropertyReader& in, std::string_view key);
   // Places the children; fitContent sizing is done by the base before.
   virtual void Arrange(const std::vector<Node*>& children) = 0;
   // Which axes fitContent sizes (x, y).

@@ -51,11 +51,4 @@ void LinearLayoutGroup::Arrange(const std::vector<Node*>& children) {
   }
 }
 
-void LinearLayoutGroup::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadLayoutGroup(reader);
-  reader.Read("spacing", spacing);
-  reader.Read("stretchChildren", stretchChildren);
-}
-
 }  // namespace engine

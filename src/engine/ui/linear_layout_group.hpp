@@ -17,10 +17,15 @@ class LinearLayoutGroup : public LayoutGroup {
   float spacing = 0;
   bool stretchChildren = false;
 
+  static constexpr auto Properties() {
+    return std::tuple_cat(LayoutGroup::Properties(),
+                          std::tuple{Property("spacing", &LinearLayoutGroup::spacing),
+                                     Property("stretchChildren", &LinearLayoutGroup::stretchChildren)});
+  }
+
   // 0: horizontal (left to right), 1: vertical (top to bottom).
   int axis() const { return axis_; }
   Vec2 PreferredSize() const override;
-  void Load(const nlohmann::json& properties) override;
 
  protected:
   explicit LinearLayoutGroup(int axis) : axis_(axis) {}

@@ -21,7 +21,7 @@ bool IndexPath(const Node* owner, const Node* node, std::vector<int>& out) {
 
 }  // namespace
 
-NodeRef::NodeRef(const NodeRef& other) : path_(other.path_) {
+NodeRef::NodeRef(const NodeRef& other) : path_(other.path_), named_(other.named_) {
   Node* target = other.get();
   if (!target) return;
   if (other.owner_ && IndexPath(other.owner_, target, indices_)) return;  // found again in the copy
@@ -33,6 +33,7 @@ NodeRef& NodeRef::operator=(const NodeRef& other) {
   if (this != &other) {
     NodeRef copy(other);
     path_ = std::move(copy.path_);
+    named_ = copy.named_;
     node_ = copy.node_;
     life_ = std::move(copy.life_);
     owner_ = nullptr;
@@ -44,6 +45,7 @@ NodeRef& NodeRef::operator=(const NodeRef& other) {
 
 void NodeRef::SetPath(std::string path) {
   path_ = std::move(path);
+  named_ = !path_.empty();
   node_ = nullptr;
   life_.reset();
   indices_.clear();
@@ -53,6 +55,7 @@ void NodeRef::SetPath(std::string path) {
 void NodeRef::Set(const Node* owner, Node* node) {
   owner_ = owner;
   node_ = node;
+  named_ = node != nullptr;
   life_ = node ? node->LifeToken() : std::weak_ptr<void>{};
   indices_.clear();
   reported_ = reportedComponent_ = false;
@@ -81,8 +84,19 @@ Node* NodeRef::Resolve(const Node* owner, bool report) {
       reported_ = true;
     }
   }
-  if (found) Set(owner, found);
+  if (found) {
+    bool named = named_;  // finding the node does not name it
+    Set(owner, found);
+    named_ = named;
+  }
   return found;
+}
+
+void ReadProperty(const PropertyReader& in, std::string_view key, NodeRef& ref) {
+  if (!in.Has(key)) return;
+  std::string path = ref.path();
+  in.Read(key, path);  // a value that is not a text is reported and keeps the reference
+  ref.SetPath(path);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/node.hpp"
+#include "engine/core/properties.hpp"
 #include "engine/resources/require_child.hpp"
 
 namespace engine {
@@ -24,6 +25,8 @@ class NodeRef {
   // A new path; the node is looked up again on the next Resolve. Empty: no reference.
   void SetPath(std::string path);
   const std::string& path() const { return path_; }
+  // A template or code named the target (a path, or a node set): a missing one is then an error.
+  bool named() const { return named_; }
   // Points at a node directly (null clears the reference); `owner` is the control's node.
   void Set(const Node* owner, Node* node);
 
@@ -52,8 +55,20 @@ class NodeRef {
   std::weak_ptr<void> life_;
   const Node* owner_ = nullptr;
   std::vector<int> indices_;  // a copy's way down from its owner (child indices)
+  bool named_ = false;
   bool reported_ = false;
   bool reportedComponent_ = false;
+};
+
+// A reference property: a template gives the path ("" for none).
+void ReadProperty(const PropertyReader& in, std::string_view key, NodeRef& ref);
+
+// Two references are the same property when they name the same path.
+template <>
+struct PropertyValue<NodeRef> {
+  static bool Same(const NodeRef& a, const NodeRef& b) {
+    return a.path() == b.path() && a.named() == b.named();
+  }
 };
 
 }  // namespace engine

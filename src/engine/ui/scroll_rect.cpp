@@ -46,26 +46,6 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 }  // namespace
 
-ScrollRect::ScrollRect(const ScrollRect& other)
-    : ComponentT(other),
-      horizontal(other.horizontal),
-      vertical(other.vertical),
-      movementType(other.movementType),
-      elasticity(other.elasticity),
-      inertia(other.inertia),
-      decelerationRate(other.decelerationRate),
-      scrollSensitivity(other.scrollSensitivity),
-      verticalScrollbarVisibility(other.verticalScrollbarVisibility),
-      horizontalScrollbarVisibility(other.horizontalScrollbarVisibility),
-      content_(other.content_),
-      viewport_(other.viewport_),
-      viewportGiven_(other.viewportGiven_) {
-  for (int a = 0; a < 2; ++a) {
-    bars_[a].ref = other.bars_[a].ref;
-    bars_[a].given = other.bars_[a].given;
-  }
-}
-
 // --- references ------------------------------------------------------------------------------------
 
 Node* ScrollRect::content() {
@@ -78,20 +58,19 @@ void ScrollRect::SetContent(Node* content) {
 }
 
 Node* ScrollRect::viewport() {
-  if (Node* v = viewport_.Resolve(node(), viewportGiven_)) return v;
-  return viewportGiven_ ? nullptr : node();
+  if (Node* v = viewport_.Resolve(node(), viewport_.named())) return v;
+  return viewport_.named() ? nullptr : node();
 }
 
 void ScrollRect::SetViewport(Node* viewport) {
   viewport_.Set(node(), viewport);
-  viewportGiven_ = viewport != nullptr;
   prevValid_ = false;
 }
 
 Scrollbar* ScrollRect::Bar(int axis) {
   BarLink& b = bars_[axis];
   if (b.ref.path().empty() && !b.ref.get()) return nullptr;
-  return b.ref.ResolveComponent<Scrollbar>(node(), b.given);
+  return b.ref.ResolveComponent<Scrollbar>(node(), b.ref.named());
 }
 
 Scrollbar* ScrollRect::verticalScrollbar() {
@@ -105,7 +84,6 @@ Scrollbar* ScrollRect::horizontalScrollbar() {
 void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
   Unlisten(1);
   bars_[1].ref.Set(node(), bar ? bar->node() : nullptr);
-  bars_[1].given = bar != nullptr;
   if (isActiveAndEnabled()) Listen(1);
   prevValid_ = false;
 }
@@ -113,7 +91,6 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
   Unlisten(0);
   bars_[0].ref.Set(node(), bar ? bar->node() : nullptr);
-  bars_[0].given = bar != nullptr;
   if (isActiveAndEnabled()) Listen(0);
   prevValid_ = false;
 }
@@ -435,47 +412,6 @@ void ScrollRect::UpdateScrollbarVisibility() {
     bool needed = At(contentBounds_.size(), a) > At(view_.size(), a) + 0.01f;
     if (bar->node()->activeSelf() != needed) bar->node()->SetActive(needed);
   }
-}
-
-void ScrollRect::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  std::string path;
-  if (reader.Has("content")) {
-    reader.Read("content", path);
-    content_.SetPath(path);
-  }
-  if (reader.Has("viewport")) {
-    path.clear();
-    reader.Read("viewport", path);
-    viewport_.SetPath(path);
-    viewportGiven_ = !path.empty();
-  }
-  reader.Read("horizontal", horizontal);
-  reader.Read("vertical", vertical);
-  reader.ReadEnum("movementType", movementType,
-                  {{"Unrestricted", ScrollMovementType::Unrestricted},
-                   {"Elastic", ScrollMovementType::Elastic},
-                   {"Clamped", ScrollMovementType::Clamped}});
-  reader.Read("elasticity", elasticity);
-  reader.Read("inertia", inertia);
-  reader.Read("decelerationRate", decelerationRate);
-  reader.Clamp("decelerationRate", decelerationRate, 0, 1);
-  reader.Read("scrollSensitivity", scrollSensitivity);
-  const char* barKeys[2] = {"horizontalScrollbar", "verticalScrollbar"};
-  for (int a = 0; a < 2; ++a)
-    if (reader.Has(barKeys[a])) {
-      path.clear();
-      reader.Read(barKeys[a], path);
-      bars_[a].ref.SetPath(path);
-      bars_[a].given = !path.empty();
-    }
-  auto visibility = [&](const char* key, ScrollbarVisibility& out) {
-    reader.ReadEnum(
-        key, out,
-        {{"Permanent", ScrollbarVisibility::Permanent}, {"AutoHide", ScrollbarVisibility::AutoHide}});
-  };
-  visibility("verticalScrollbarVisibility", verticalScrollbarVisibility);
-  visibility("horizontalScrollbarVisibility", horizontalScrollbarVisibility);
 }
 
 }  // namespace engine

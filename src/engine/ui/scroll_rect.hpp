@@ -56,7 +56,6 @@ enum class ScrollbarVisibility { Permanent, AutoHide };
 class ScrollRect : public ComponentT<ScrollRect> {
  public:
   ScrollRect() = default;
-  ScrollRect(const ScrollRect& other);
 
   UiEvent<Vec2> onValueChanged;
 
@@ -78,6 +77,29 @@ class ScrollRect : public ComponentT<ScrollRect> {
   float scrollSensitivity = 60;
   ScrollbarVisibility verticalScrollbarVisibility = ScrollbarVisibility::Permanent;
   ScrollbarVisibility horizontalScrollbarVisibility = ScrollbarVisibility::Permanent;
+
+  static constexpr Named<ScrollMovementType> kMovementTypes[] = {
+      {"Unrestricted", ScrollMovementType::Unrestricted},
+      {"Elastic", ScrollMovementType::Elastic},
+      {"Clamped", ScrollMovementType::Clamped}};
+  static constexpr Named<ScrollbarVisibility> kVisibilities[] = {
+      {"Permanent", ScrollbarVisibility::Permanent}, {"AutoHide", ScrollbarVisibility::AutoHide}};
+  static constexpr auto Properties() {
+    return std::tuple{
+        Property("content", &ScrollRect::content_),
+        Property("viewport", &ScrollRect::viewport_),
+        Property("horizontal", &ScrollRect::horizontal),
+        Property("vertical", &ScrollRect::vertical),
+        Property("movementType", &ScrollRect::movementType, kMovementTypes),
+        Property("elasticity", &ScrollRect::elasticity),
+        Property("inertia", &ScrollRect::inertia),
+        Property("decelerationRate", &ScrollRect::decelerationRate),
+        Property("scrollSensitivity", &ScrollRect::scrollSensitivity),
+        Property("horizontalScrollbar", &ScrollRect::horizontalBar_),
+        Property("verticalScrollbar", &ScrollRect::verticalBar_),
+        Property("verticalScrollbarVisibility", &ScrollRect::verticalScrollbarVisibility, kVisibilities),
+        Property("horizontalScrollbarVisibility", &ScrollRect::horizontalScrollbarVisibility, kVisibilities)};
+  }
 
   // Canvas units per second of the content's anchored position.
   Vec2 velocity() const { return velocity_; }
@@ -107,7 +129,9 @@ class ScrollRect : public ComponentT<ScrollRect> {
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override { in.Clamp("decelerationRate", decelerationRate, 0, 1); }
 
  private:
   struct Bounds {
@@ -116,8 +140,7 @@ class ScrollRect : public ComponentT<ScrollRect> {
     bool operator==(const Bounds&) const = default;
   };
   struct BarLink {
-    NodeRef ref;
-    bool given = false;
+    NodeRef& ref;
     Scrollbar* listened = nullptr;
     std::weak_ptr<void> listenedLife;
     int listener = 0;
@@ -138,8 +161,9 @@ class ScrollRect : public ComponentT<ScrollRect> {
 
   NodeRef content_{"Viewport/Content"};
   NodeRef viewport_{"Viewport"};
-  bool viewportGiven_ = false;
-  BarLink bars_[2];  // horizontal, vertical
+  NodeRef horizontalBar_, verticalBar_;
+  BarLink bars_[2] = {{horizontalBar_, nullptr, {}, 0},
+                      {verticalBar_, nullptr, {}, 0}};  // horizontal, vertical
 
   Bounds view_, contentBounds_;
   Vec2 velocity_;

@@ -21,13 +21,6 @@ float Clamp01(float v) {
 
 }  // namespace
 
-Scrollbar::Scrollbar(const Scrollbar& other)
-    : ComponentT(other),
-      value_(other.value_),
-      size_(other.size_),
-      direction_(other.direction_),
-      handle_(other.handle_) {}
-
 void Scrollbar::SetSize(float s) {
   s = Clamp01(s);
   if (s == size_) return;
@@ -135,21 +128,8 @@ void Scrollbar::OnEnable() {
   UpdateVisuals();
 }
 
-void Scrollbar::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadSelectable(reader);
-  if (reader.Has("handleRect")) {
-    std::string path;
-    reader.Read("handleRect", path);
-    handle_.SetPath(path);
-  }
-  reader.ReadEnum("direction", direction_,
-                  {{"LeftToRight", ScrollbarDirection::LeftToRight},
-                   {"RightToLeft", ScrollbarDirection::RightToLeft},
-                   {"BottomToTop", ScrollbarDirection::BottomToTop},
-                   {"TopToBottom", ScrollbarDirection::TopToBottom}});
-  reader.Read("value", value_);
-  reader.Read("size", size_);
+void Scrollbar::OnLoaded(const PropertyReader& in) {
+  Selectable::OnLoaded(in);
   value_ = Clamp01(value_);
   size_ = Clamp01(size_);
 }

@@ -21,7 +21,19 @@ enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBott
 class Scrollbar : public ComponentT<Scrollbar, Selectable> {
  public:
   Scrollbar() = default;
-  Scrollbar(const Scrollbar& other);
+
+  static constexpr Named<ScrollbarDirection> kDirections[] = {
+      {"LeftToRight", ScrollbarDirection::LeftToRight},
+      {"RightToLeft", ScrollbarDirection::RightToLeft},
+      {"BottomToTop", ScrollbarDirection::BottomToTop},
+      {"TopToBottom", ScrollbarDirection::TopToBottom}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(
+        Selectable::Properties(),
+        std::tuple{Property("handleRect", &Scrollbar::handle_),
+                   Property("direction", &Scrollbar::direction_, kDirections),
+                   Property("value", &Scrollbar::value_), Property("size", &Scrollbar::size_)});
+  }
 
   UiEvent<float> onValueChanged;
 
@@ -43,7 +55,9 @@ class Scrollbar : public ComponentT<Scrollbar, Selectable> {
   void OnEndDrag(PointerEventData& data) override;
   void Awake() override;
   void OnEnable() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override;
 
  private:
   void Set(float v, bool notify);

@@ -25,19 +25,6 @@ Color Divide(Color c, Color tint, Color fallback) {
 
 }  // namespace
 
-Selectable::Selectable(const Selectable& other)
-    : Component(other),
-      normalColor(other.normalColor),
-      pressedColor(other.pressedColor),
-      disabledColor(other.disabledColor),
-      fadeDuration(other.fadeDuration),
-      pressedScale(other.pressedScale),
-      scaleDuration(other.scaleDuration),
-      interactable_(other.interactable_),
-      transition_(other.transition_),
-      targetGraphic_(other.targetGraphic_),
-      targetGiven_(other.targetGiven_) {}
-
 void Selectable::SetInteractable(bool interactable) {
   if (interactable_ == interactable) return;
   interactable_ = interactable;
@@ -58,13 +45,12 @@ void Selectable::SetTransition(SelectionTransition t) {
 }
 
 Graphic* Selectable::targetGraphic() {
-  return targetGraphic_.ResolveComponent<Graphic>(node(), targetGiven_);
+  return targetGraphic_.ResolveComponent<Graphic>(node(), targetGraphic_.named());
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
   ClearTransition();
   targetGraphic_.Set(node(), graphic ? graphic->node() : nullptr);
-  targetGiven_ = graphic != nullptr;
   haveBaseColor_ = false;
   shownValid_ = false;
   RefreshState(true);
@@ -185,28 +171,14 @@ void Selectable::ClearTransition() {
   shownValid_ = false;
 }
 
-void Selectable::Load(const nlohmann::json& properties) {
-  LoadSelectable(PropertyReader(properties, PropertyReader::Where(*this)));
+// "" names the node itself.
+void Selectable::ReadTarget(Selectable& self, const PropertyReader& in, std::string_view key) {
+  std::string path;
+  in.Read(key, path);
+  self.targetGraphic_.SetPath(path.empty() ? "." : path);
 }
 
-void Selectable::LoadSelectable(const PropertyReader& reader) {
-  reader.Read("interactable", interactable_);
-  reader.ReadEnum("transition", transition_,
-                  {{"None", SelectionTransition::None},
-                   {"ColorTint", SelectionTransition::ColorTint},
-                   {"Scale", SelectionTransition::Scale}});
-  if (reader.Has("targetGraphic")) {
-    std::string path;
-    reader.Read("targetGraphic", path);
-    targetGraphic_.SetPath(path.empty() ? "." : path);
-    targetGiven_ = true;
-  }
-  reader.Read("normalColor", normalColor);
-  reader.Read("pressedColor", pressedColor);
-  reader.Read("disabledColor", disabledColor);
-  reader.Read("fadeDuration", fadeDuration);
-  reader.Read("pressedScale", pressedScale);
-  reader.Read("scaleDuration", scaleDuration);
+void Selectable::OnLoaded(const PropertyReader&) {
   fadeDuration = std::max(0.f, fadeDuration);
   scaleDuration = std::max(0.f, scaleDuration);
 }

@@ -37,7 +37,21 @@ enum class SelectionState { Normal, Pressed, Disabled };
 class Selectable : public Component {
  public:
   Selectable() = default;
-  Selectable(const Selectable& other);
+
+  static constexpr Named<SelectionTransition> kTransitions[] = {{"None", SelectionTransition::None},
+                                                                {"ColorTint", SelectionTransition::ColorTint},
+                                                                {"Scale", SelectionTransition::Scale}};
+  static constexpr auto Properties() {
+    return std::tuple{Property("interactable", &Selectable::interactable_),
+                      Property("transition", &Selectable::transition_, kTransitions),
+                      Property("targetGraphic", &Selectable::targetGraphic_, ReadTarget),
+                      Property("normalColor", &Selectable::normalColor),
+                      Property("pressedColor", &Selectable::pressedColor),
+                      Property("disabledColor", &Selectable::disabledColor),
+                      Property("fadeDuration", &Selectable::fadeDuration),
+                      Property("pressedScale", &Selectable::pressedScale),
+                      Property("scaleDuration", &Selectable::scaleDuration)};
+  }
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
@@ -68,10 +82,9 @@ class Selectable : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  void Load(const nlohmann::json& properties) override;
 
  protected:
-  void LoadSelectable(const PropertyReader& reader);
+  void OnLoaded(const PropertyReader& in) override;
   // Shows the current state (at once, or with the transition's fade).
   void RefreshState(bool instant = false);
 
@@ -83,8 +96,9 @@ class Selectable : public Component {
 
   bool interactable_ = true;
   SelectionTransition transition_ = SelectionTransition::ColorTint;
+  static void ReadTarget(Selectable& self, const PropertyReader& in, std::string_view key);
+
   NodeRef targetGraphic_{"."};
-  bool targetGiven_ = false;  // a template or code named the target: a missing one is an error
   bool pressed_ = false;
   SelectionState shown_ = SelectionState::Normal;
   bool shownValid_ = false;

@@ -20,18 +20,6 @@ float Axis(const Vec2& v, int axis) {
 
 }  // namespace
 
-Slider::Slider(const Slider& other)
-    : ComponentT(other),
-      min_(other.min_),
-      max_(other.max_),
-      value_(other.value_),
-      wholeNumbers_(other.wholeNumbers_),
-      direction_(other.direction_),
-      fill_(other.fill_),
-      handle_(other.handle_),
-      fillGiven_(other.fillGiven_),
-      handleGiven_(other.handleGiven_) {}
-
 float Slider::ClampValue(float v) const {
   if (!std::isfinite(v)) v = min_;
   v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
@@ -72,22 +60,20 @@ void Slider::SetDirection(SliderDirection d) {
 }
 
 Node* Slider::fillRect() {
-  return fill_.Resolve(node(), fillGiven_);
+  return fill_.Resolve(node(), fill_.named());
 }
 
 Node* Slider::handleRect() {
-  return handle_.Resolve(node(), handleGiven_);
+  return handle_.Resolve(node(), handle_.named());
 }
 
 void Slider::SetFillRect(Node* fill) {
   fill_.Set(node(), fill);
-  fillGiven_ = fill != nullptr;
   UpdateVisuals();
 }
 
 void Slider::SetHandleRect(Node* handle) {
   handle_.Set(node(), handle);
-  handleGiven_ = handle != nullptr;
   UpdateVisuals();
 }
 
@@ -183,31 +169,9 @@ void Slider::OnEnable() {
   UpdateVisuals();
 }
 
-void Slider::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadSelectable(reader);
-  reader.Read("minValue", min_);
-  reader.Read("maxValue", max_);
-  reader.Read("wholeNumbers", wholeNumbers_);
-  reader.Read("value", value_);
+void Slider::OnLoaded(const PropertyReader& in) {
+  Selectable::OnLoaded(in);
   value_ = ClampValue(value_);
-  reader.ReadEnum("direction", direction_,
-                  {{"LeftToRight", SliderDirection::LeftToRight},
-                   {"RightToLeft", SliderDirection::RightToLeft},
-                   {"BottomToTop", SliderDirection::BottomToTop},
-                   {"TopToBottom", SliderDirection::TopToBottom}});
-  std::string path;
-  if (reader.Has("fillRect")) {
-    reader.Read("fillRect", path);
-    fill_.SetPath(path);
-    fillGiven_ = !path.empty();
-  }
-  if (reader.Has("handleRect")) {
-    path.clear();
-    reader.Read("handleRect", path);
-    handle_.SetPath(path);
-    handleGiven_ = !path.empty();
-  }
 }
 
 }  // namespace engine

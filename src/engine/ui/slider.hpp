@@ -25,7 +25,19 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 class Slider : public ComponentT<Slider, Selectable> {
  public:
   Slider() = default;
-  Slider(const Slider& other);
+
+  static constexpr Named<SliderDirection> kDirections[] = {{"LeftToRight", SliderDirection::LeftToRight},
+                                                           {"RightToLeft", SliderDirection::RightToLeft},
+                                                           {"BottomToTop", SliderDirection::BottomToTop},
+                                                           {"TopToBottom", SliderDirection::TopToBottom}};
+  static constexpr auto Properties() {
+    return std::tuple_cat(
+        Selectable::Properties(),
+        std::tuple{Property("minValue", &Slider::min_), Property("maxValue", &Slider::max_),
+                   Property("wholeNumbers", &Slider::wholeNumbers_), Property("value", &Slider::value_),
+                   Property("direction", &Slider::direction_, kDirections),
+                   Property("fillRect", &Slider::fill_), Property("handleRect", &Slider::handle_)});
+  }
 
   UiEvent<float> onValueChanged;
 
@@ -56,7 +68,9 @@ class Slider : public ComponentT<Slider, Selectable> {
   void OnDrag(PointerEventData& data) override;
   void Awake() override;
   void OnEnable() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  void OnLoaded(const PropertyReader& in) override;
 
  private:
   void Set(float v, bool notify);
@@ -72,7 +86,6 @@ class Slider : public ComponentT<Slider, Selectable> {
   bool wholeNumbers_ = false;
   SliderDirection direction_ = SliderDirection::LeftToRight;
   NodeRef fill_{"Fill Area/Fill"}, handle_{"Handle Slide Area/Handle"};
-  bool fillGiven_ = false, handleGiven_ = false;
   float grabOffset_ = 0;  // along the axis, from the handle's centre to where it was pressed
   bool dragging_ = false;
 };

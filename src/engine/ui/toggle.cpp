@@ -8,13 +8,9 @@
 
 namespace engine {
 
-Toggle::Toggle(const Toggle& other)
-    : ComponentT(other),
-      isOn_(other.isOn_),
-      graphic_(other.graphic_),
-      graphicGiven_(other.graphicGiven_),
-      useParentGroup_(other.useParentGroup_) {
-  // An explicit group outside the copied subtree is shared by the copy.
+void Toggle::OnCloned(const Component& source) {
+  Selectable::OnCloned(source);
+  const auto& other = static_cast<const Toggle&>(source);
   if (ToggleGroup* g = other.group()) {
     bool inside =
         other.node() && g->node() && (g->node() == other.node() || g->node()->IsChildOf(other.node()));
@@ -26,12 +22,11 @@ Toggle::Toggle(const Toggle& other)
 }
 
 Node* Toggle::graphic() {
-  return graphic_.Resolve(node(), graphicGiven_);
+  return graphic_.Resolve(node(), graphic_.named());
 }
 
 void Toggle::SetGraphic(Node* graphic) {
   graphic_.Set(node(), graphic);
-  graphicGiven_ = graphic != nullptr;
   ShowGraphic();
 }
 
@@ -103,19 +98,6 @@ void Toggle::ShowGraphic() {
     return;
   }
   if (g->activeSelf() != isOn_) g->SetActive(isOn_);
-}
-
-void Toggle::Load(const nlohmann::json& properties) {
-  PropertyReader reader(properties, PropertyReader::Where(*this));
-  LoadSelectable(reader);
-  reader.Read("isOn", isOn_);
-  if (reader.Has("graphic")) {
-    std::string path;
-    reader.Read("graphic", path);
-    graphic_.SetPath(path);
-    graphicGiven_ = !path.empty();
-  }
-  reader.Read("toggleGroup", useParentGroup_);
 }
 
 }  // namespace engine

@@ -24,7 +24,12 @@ class ToggleGroup;
 class Toggle : public ComponentT<Toggle, Selectable> {
  public:
   Toggle() = default;
-  Toggle(const Toggle& other);
+
+  static constexpr auto Properties() {
+    return std::tuple_cat(Selectable::Properties(),
+                          std::tuple{Property("isOn", &Toggle::isOn_), Property("graphic", &Toggle::graphic_),
+                                     Property("toggleGroup", &Toggle::useParentGroup_)});
+  }
 
   UiEvent<bool> onValueChanged;
 
@@ -45,7 +50,10 @@ class Toggle : public ComponentT<Toggle, Selectable> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void Load(const nlohmann::json& properties) override;
+
+ protected:
+  // An explicit group outside the copied subtree is shared by the copy.
+  void OnCloned(const Component& source) override;
 
  private:
   friend class ToggleGroup;
@@ -54,7 +62,6 @@ class Toggle : public ComponentT<Toggle, Selectable> {
 
   bool isOn_ = false;
   NodeRef graphic_{"Checkmark"};
-  bool graphicGiven_ = false;
   bool useParentGroup_ = false;
   ToggleGroup* group_ = nullptr;
   std::weak_ptr<void> groupLife_;

@@ -45,8 +45,4 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
     }
 }
 
-void ToggleGroup::Load(const nlohmann::json& properties) {
-  PropertyReader(properties, PropertyReader::Where(*this)).Read("allowSwitchOff", allowSwitchOff);
-}
-
 }  // namespace engine

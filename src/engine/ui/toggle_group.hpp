@@ -14,9 +14,12 @@ class Toggle;
 class ToggleGroup : public ComponentT<ToggleGroup> {
  public:
   ToggleGroup() = default;
-  ToggleGroup(const ToggleGroup& other) : ComponentT(other), allowSwitchOff(other.allowSwitchOff) {}
 
   bool allowSwitchOff = false;
+
+  static constexpr auto Properties() {
+    return std::tuple{Property("allowSwitchOff", &ToggleGroup::allowSwitchOff)};
+  }
 
   bool AnyTogglesOn() const;
   // The toggles of the group that are on.
@@ -24,8 +27,6 @@ class ToggleGroup : public ComponentT<ToggleGroup> {
   const std::vector<Toggle*>& toggles() const { return toggles_; }
   // Turns every toggle off (even when switching off is not allowed).
   void SetAllTogglesOff(bool notify = true);
-
-  void Load(const nlohmann::json& properties) override;
 
  private:
   friend class Toggle;

@@ -111,6 +111,9 @@ namespace {
 struct Counter : ComponentT<Counter> {
   int value = 0;
   std::string label;
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("value", &Counter::value), engine::Property("label", &Counter::label)};
+  }
 };
 }  // namespace
 

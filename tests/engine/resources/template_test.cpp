@@ -20,9 +20,11 @@ struct Probe : engine::ComponentT<Probe> {
   std::string label = "none";
   int count = 0;
   engine::Color color = engine::Color::White();
-  std::string seenInAwake;
-  JSON_FIELDS(Probe, label, count, color)
-  void Load(const nlohmann::json& properties) override { engine::FromJson(properties, *this); }
+  std::string seenInAwake;  // runtime state, not a property
+  static constexpr auto Properties() {
+    return std::tuple{engine::Property("label", &Probe::label), engine::Property("count", &Probe::count),
+                      engine::Property("color", &Probe::color)};
+  }
   void Awake() override { seenInAwake = label; }
 };
 
@@ -244,13 +246,43 @@ TEST_F(TemplateTest, TemplatesNestedTooDeepAreRefused) {
 
 TEST_F(TemplateTest, WrongPropertyTypesAndTyposAreWarnedWithTheirPlace) {
   root.Write("UI/Warn.json", R"({"name": "W", "postion": [1, 2],
-      "components": [{"type": "Probe", "count": "three", "label": "ok"}]})");
+      "components": [{"type": "Probe", "count": "three", "label": "ok", "colour": "#B22222", "_why": "noted"}]})");
   auto tree = TemplateLoader::Instantiate("UI/Warn");
   ASSERT_TRUE(tree);
   EXPECT_EQ(tree->GetComponent<Probe>()->count, 0);
   EXPECT_EQ(tree->GetComponent<Probe>()->label, "ok");
+  EXPECT_EQ(tree->GetComponent<Probe>()->color, engine::Color::White());
   EXPECT_TRUE(engine::Log::HistoryContains("UI/Warn: node 'W': unknown key \"postion\""));
   EXPECT_TRUE(engine::Log::HistoryContains("UI/Warn: W (Probe): 'count' should be a whole number"));
+  // A key the component does not declare as a property is a typo or a forgotten declaration.
+  EXPECT_TRUE(engine::Log::HistoryContains(
+      "UI/Warn: node 'W': components[0] (Probe): unknown property \"colour\" is ignored"));
+  EXPECT_FALSE(engine::Log::HistoryContains("\"_why\""));
+}
+
+// A clone takes the declared properties as they are now and the enabled flag; runtime state starts fresh.
+TEST_F(TemplateTest, AClonesTakesThePropertiesAndNotTheRuntimeState) {
+  engine::Engine world;
+  Node* main = world.sceneRoot()->AddChild(TemplateLoader::Instantiate("UI/Main"));
+  auto* panel = main->Find("Panel")->GetComponent<Probe>();
+  main->Find("Panel")->SetActive(true);
+  ASSERT_EQ(panel->seenInAwake, "panel");
+  panel->count = 9;  // changed at run time: still a property
+
+  auto copy = main->Instantiate();
+  auto* cloned = copy->Find("Panel")->GetComponent<Probe>();
+  ASSERT_NE(cloned, panel);
+  EXPECT_TRUE(panel->DifferingProperties(*cloned).empty());
+  EXPECT_EQ(cloned->label, "panel");
+  EXPECT_EQ(cloned->count, 9);
+  EXPECT_EQ(cloned->color, engine::Color::Hex("#B22222"));
+  EXPECT_FALSE(cloned->enabled());
+  EXPECT_EQ(cloned->seenInAwake, "");
+  EXPECT_EQ(cloned->PropertyNames(), (std::vector<std::string_view>{"label", "count", "color"}));
+
+  cloned->label = "moved";
+  cloned->color = engine::Color::Black();
+  EXPECT_EQ(panel->DifferingProperties(*cloned), (std::vector<std::string_view>{"label", "color"}));
 }
 
 TEST_F(TemplateTest, RequireChildFindsReferencesOrNamesTheMissingPath) {

@@ -163,3 +163,69 @@ TEST_F(InputFieldTest, ThePlaceholderShowsWhileEmptyAndTheCaretBlinksAfterTheTex
 }
 
 }  // namespace
+
+TEST_F(InputFieldTest, TypingGoesInAtTheCaretAndPasteFlattensLines) {
+  field->SetCharacterLimit(6);
+  field->InsertText("画点睛");
+  EXPECT_EQ(field->caretPosition(), 3u);
+  field->MoveCaret(-2);
+  EXPECT_TRUE(field->InsertText("龙"));
+  EXPECT_EQ(field->text(), "画龙点睛");
+  EXPECT_EQ(field->caretPosition(), 2u);
+  EXPECT_TRUE(field->Backspace());  // the character before the caret
+  EXPECT_EQ(field->text(), "画点睛");
+  EXPECT_TRUE(field->Delete());  // the one after it
+  EXPECT_EQ(field->text(), "画睛");
+  field->MoveCaret(-10);
+  EXPECT_FALSE(field->Backspace());
+  field->MoveCaret(10);
+  EXPECT_EQ(field->caretPosition(), 2u);
+  EXPECT_FALSE(field->Delete());
+  // A pasted text loses its line breaks and stops at the limit.
+  EXPECT_TRUE(field->Paste("a\nb\tcdef"));
+  EXPECT_EQ(field->text(), "画睛a b ");
+  // An '@' is kept once even when the caret is before the first one.
+  field->SetContentType(InputContentType::EmailAddress);
+  field->SetCharacterLimit(0);
+  field->SetText("li@x.cn");
+  field->SetCaretPosition(0);
+  field->InsertText("@w");
+  EXPECT_EQ(field->text(), "wli@x.cn");
+}
+
+TEST_F(InputFieldTest, TheCompositionShowsUnderlinedAtTheCaretUntilItIsCommitted) {
+  ASSERT_TRUE(world.Tap("Name"));
+  Frame();
+  field->InsertText("李");
+  field->SetComposition("xiao'ming");
+  Frame();
+  Text* shown = field->textComponent();
+  EXPECT_EQ(field->text(), "李");  // the composition is not text yet
+  EXPECT_EQ(shown->text(), "李xiao'ming");
+  EXPECT_FALSE(field->placeholder()->activeSelf());
+  ASSERT_NE(field->compositionLine(), nullptr);
+  EXPECT_TRUE(field->compositionLine()->activeSelf());
+  EXPECT_GT(field->compositionLine()->sizeDelta().x, 100.f);  // under the nine letters, not the 李
+  EXPECT_GT(field->compositionLine()->anchoredPosition().x, field->caret()->anchoredPosition().x - 400.f);
+  EXPECT_TRUE(changes == std::vector<std::string>{"李"});  // composing changes no value
+
+  // The input method commits its choice: the text grows, the composition and its line go.
+  field->InsertText("晓明");
+  Frame();
+  EXPECT_EQ(field->text(), "李晓明");
+  EXPECT_EQ(shown->text(), "李晓明");
+  EXPECT_TRUE(field->composition().empty());
+  EXPECT_FALSE(field->compositionLine()->activeSelf());
+
+  // Ending the editing drops an unfinished composition.
+  field->SetComposition("zhang");
+  field->DeactivateInputField();
+  EXPECT_EQ(shown->text(), "李晓明");
+  EXPECT_EQ(ends.back(), "李晓明");
+  // Composing into a field with only a placeholder hides the placeholder too.
+  field->SetText("");
+  field->SetComposition("wang");
+  EXPECT_FALSE(field->placeholder()->activeSelf());
+  field->SetComposition("");
+  EXPECT_TRUE(field->placeholder()->activeSelf());
+}
