@@ -38,12 +38,14 @@
 #include "engine/ui/ui_classes.hpp"
 #include "exam/exam_classes.hpp"
 #include "flow/flow_classes.hpp"
+#include "gameserver/gameserver_classes.hpp"
 #include "player/gameplay_constants.hpp"
 #include "player/player_classes.hpp"
 #include "player/rank_classes.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
 #include "redpacket/redpacket_classes.hpp"
+#include "rewards/rewards_classes.hpp"
 #include "tables/tables_classes.hpp"
 #include "util/util_classes.hpp"
 #include "windows/fps_display.hpp"
@@ -105,6 +107,8 @@ void RegisterAllClasses() {
   RegisterExamClasses(registry);
   RegisterFlowClasses(registry);
   korvex::RegisterRedPacketClasses(registry);
+  RegisterGameServerClasses(registry);
+  RegisterRewardsClasses(registry);
   registry.Register<EngineTestScene>("app", "EngineTestScene");
   registry.Register<RatingPrompt>("app", "RatingPrompt");
 }

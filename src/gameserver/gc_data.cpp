@@ -21,4 +21,10 @@ std::string PathOf(std::string_view replyName) {
   return path;
 }
 
+std::string RequestText(const CGData_Turntable_Trigger_v2& data) {
+  nlohmann::ordered_json o = nlohmann::ordered_json::object();
+  if (!data.requestId.empty()) o["requestId"] = data.requestId;
+  return o.dump();
+}
+
 }  // namespace GameNet

@@ -30,8 +30,11 @@ struct CGData_Rank_Game_Pass : CGData {
   JSON_FIELDS(CGData_Rank_Game_Pass, passedID)
 };
 
+// The wheel's draw. Plain, its text is "{}"; a paid press may carry its own `requestId`, written only
+// when set, so that a resend after a failure asks for the same draw again.
 struct CGData_Turntable_Trigger_v2 : CGData {
   static constexpr std::string_view kName = "CGData_Turntable_Trigger_v2";
+  std::string requestId;
   static auto JsonFields() { return std::tuple<>(); }
 };
 
@@ -75,5 +78,8 @@ std::string RequestText(const T& data) {
       T::JsonFields());
   return o.dump();
 }
+
+// The wheel's draw: "{}", or {"requestId":"…"} when the press has an id.
+std::string RequestText(const CGData_Turntable_Trigger_v2& data);
 
 }  // namespace GameNet

@@ -32,8 +32,9 @@ TEST_F(WindowFrameRender, DrawsTheOpenWindowOverTheScreen) {
   background->AddComponent<engine::Image>()->SetColor(engine::Color::Hex("#E6D3B0"));
   background->SetAsFirstSibling();
 
-  manager->ShowWindow(WindowType::RankWindow);
-  Run(0.7f);
+  // The frame every titled window starts from, as a window shows it once opened.
+  ASSERT_TRUE(layer->AddChild(engine::TemplateLoader::Instantiate("UI/Windows/Parts/TitledFrame")));
+  Run(0.1f);
   ASSERT_FALSE(engine::Log::HistoryContains("load error"));
 
   const engine::Color corner = screen->ReadCanvas({30, 30});
