@@ -24,7 +24,8 @@
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
 #include "puzzle/puzzle_classes.hpp"
-#include "puzzle/puzzle_hooks.hpp"
+#include "puzzle/puzzle_needs.hpp"
+#include "util/service.hpp"
 
 namespace {
 
@@ -57,6 +58,33 @@ class BenchRoot {
   fs::path dir_;
 };
 
+// What the puzzle asks of the rest of the game, answered the way the play screen does: the four reward
+// coins of a solved idiom land one every 0.1 s after their flight, each counting and checking the end.
+class BenchStage final : public PuzzleNeeds {
+ public:
+  void ShowHit() override {}
+  void GoldMoveHandler(Grid*) override {
+    FillManager* host = FillManager::Instance;
+    if (!host) return;
+    const float flight = GameplayConstants::TimeAwardSpecialCandiesAsync;
+    for (int coin = 1; coin <= 4; ++coin)
+      host->StartCoroutine(LandCoin(0.1f * static_cast<float>(coin) + flight));
+  }
+  void GoldRestData() override { GameplayConstants::levelGoldNum = 0; }
+  void CheckRedPacket() override {}
+  void CheckRedPacketNew(std::function<void()> next) override { next(); }
+  void PlaySound(const std::string&) override {}
+  void ShowGameEndWindow(const GameEndWindowData&) override { ended = true; }
+  bool ended = false;
+
+ private:
+  static engine::Task LandCoin(float delay) {
+    co_await engine::WaitForSeconds{delay};
+    GameplayConstants::levelGoldNum += 1;
+    if (FillManager::Instance) FillManager::Instance->CheckOver();
+  }
+};
+
 struct Game {
   Game() {
     engine::Log::SetConsoleLevel(engine::LogType::Error);
@@ -67,11 +95,6 @@ struct Game {
     RegisterPuzzleClasses(registry);
     engine::Random::InitState(7);
     GameplayConstants::Reset();
-    PuzzleHooks::Reset();
-    PuzzleHooks::showHit = [] {};
-    PuzzleHooks::checkRedPacket = [] {};
-    PuzzleHooks::playSound = [](const std::string&) {};
-    PuzzleHooks::showGameEndWindow = [this](const GameEndWindowData&) { ended = true; };
 
     // The scene root is the 1080 x 1920 canvas (origin bottom-left), as the game's scenes are.
     auto scene = std::make_unique<engine::Node>("PuzzleScene");
@@ -95,7 +118,6 @@ struct Game {
     world.SetScene(std::move(scene));
     IdiomManager::Instance->Init();
   }
-  ~Game() { PuzzleHooks::Reset(); }
 
   // A visible candidate that is (or is not) right for the selected blank.
   FillGrid* InTray(bool right) const {
@@ -132,7 +154,9 @@ struct Game {
 
   BenchRoot root;
   engine::Engine world;
-  bool ended = false;
+  BenchStage stage;
+  Service<PuzzleNeeds>::Provision provision{stage};
+  bool& ended = stage.ended;
 };
 
 void BM_LoadLevelOfEightIdiomsOnTheWarmBoard(benchmark::State& state) {

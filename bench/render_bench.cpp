@@ -17,7 +17,7 @@
 
 #include "app/auto_player.hpp"
 #include "app/game_app.hpp"
-#include "app/game_assembly.hpp"
+#include "app/game_root.hpp"
 #include "app/scenes.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -27,18 +27,14 @@
 #include "engine/resources/resources.hpp"
 #include "engine/resources/template.hpp"
 #include "engine/store/kv_store.hpp"
-#include "flow/flow_hooks.hpp"
-#include "flow/flow_setup.hpp"
 #include "flow/game_scene.hpp"
 #include "flow/gold_move_manager.hpp"
 #include "flow/hit_manager.hpp"
-#include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
 #include "puzzle/fill_grid.hpp"
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
-#include "puzzle/puzzle_hooks.hpp"
 
 namespace {
 
@@ -52,34 +48,18 @@ fs::path ResourcesDir() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "resources";
 }
 
-// One run's setting: the build's resources, a fresh store in memory, quiet logs, the classes and hooks
-// (the level flow's alone, or the whole game's as the program plugs them).
+// One run's setting: the build's resources, a fresh store in memory, quiet logs; the game itself is
+// assembled by the program's own composition root.
 struct Setting {
-  explicit Setting(bool wholeGame = false) {
+  Setting() {
     engine::Log::SetConsoleLevel(engine::LogType::Error);
     engine::Log::SetHistoryLimit(0);
     engine::Resources::SetRoot(ResourcesDir());
     engine::KeyValueStore::SetDefault(&store);
     engine::Random::InitState(7);
     GameplayConstants::Reset();
-    static bool registered = false;
-    if (!registered) {
-      app::RegisterAllClasses();
-      registered = true;
-    }
-    if (wholeGame)
-      app::InstallGameHooks();
-    else
-      InstallFlowHooks();
-    PuzzleHooks::playSound = [](const std::string&) {};
-    GameHooks::trackEvent = [](const std::string&, const GameHooks::Parameters&) {};
   }
-  ~Setting() {
-    PuzzleHooks::Reset();
-    GameHooks::Reset();
-    FlowHooks::Reset();
-    engine::KeyValueStore::SetDefault(nullptr);
-  }
+  ~Setting() { engine::KeyValueStore::SetDefault(nullptr); }
   engine::KeyValueStore store;
 };
 
@@ -87,7 +67,6 @@ struct Setting {
 struct MidLevel {
   explicit MidLevel(int level) {
     setting.store.SetInt("num_Level_Id", level - 1);
-    app::RegisterScenes(world);
     world.LoadScene("MainScene");
     Run(1);
     world.Tap("Canvas/Panels/MainPanel/startFillGame");
@@ -113,7 +92,8 @@ struct MidLevel {
   }
 
   Setting setting;
-  engine::Engine world;
+  app::GameRoot root;
+  engine::Engine& world = root.engine();
   int frame_ = 0;
 };
 
@@ -154,13 +134,12 @@ void BM_StartToMainScreen(benchmark::State& state) {
     state.PauseTiming();
     engine::TemplateLoader::ClearCache();
     state.ResumeTiming();
-    Setting setting(true);
-    engine::Engine world;
-    app::StartGameServices(world);
+    Setting setting;
+    app::GameRoot root;
+    engine::Engine& world = root.engine();
     auto renderer = std::make_unique<engine::OffscreenRenderer>(engine::SdlRenderer::kDefaultCanvas, 0.5f);
     renderer->SetDamageTracking(true);
     world.SetRenderer(std::move(renderer));
-    app::RegisterScenes(world);
     world.LoadScene(app::FirstSceneName());
     world.Step(kFrame);
     world.Tap("Canvas/PrivacyPolicy");

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/game_app.hpp"
-#include "app/game_assembly.hpp"
+#include "app/game_root.hpp"
 #include "app/scenes.hpp"
 #include "app/script_runner.hpp"
 #include "app/window_input.hpp"
@@ -32,10 +32,7 @@
 #include "engine/render/window_renderer.hpp"
 #include "engine/resources/resources.hpp"
 #include "engine/store/kv_store.hpp"
-#include "flow/flow_hooks.hpp"
-#include "player/game_hooks.hpp"
 #include "player/gameplay_constants.hpp"
-#include "puzzle/puzzle_hooks.hpp"
 #include "windows/ui_manager.hpp"
 #include "windows/window_base.hpp"
 
@@ -58,19 +55,6 @@ double CpuSeconds() {
 // The whole game in a (dummy) window of the given size, past the start screen and the splash ad.
 struct WindowGame {
   WindowGame(int width, int height) {
-    engine::Log::SetConsoleLevel(engine::LogType::Error);
-    engine::Log::SetHistoryLimit(0);
-    engine::Resources::SetRoot(ResourcesDir());
-    engine::KeyValueStore::SetDefault(&store);
-    engine::Random::InitState(7);
-    GameplayConstants::Reset();
-    static bool registered = false;
-    if (!registered) {
-      app::RegisterAllClasses();
-      registered = true;
-    }
-    app::InstallGameHooks();
-    app::StartGameServices(world);
     engine::WindowOptions o;
     o.width = width;
     o.height = height;
@@ -80,7 +64,6 @@ struct WindowGame {
     engine::Platform::SetScreenSize(1080, 1920);
     world.SetRenderer(std::move(r));
     input = std::make_unique<app::WindowInput>(world, *window);
-    app::RegisterScenes(world);
     world.LoadScene(app::FirstSceneName());
     Script(
         "frames 2\n"
@@ -93,9 +76,7 @@ struct WindowGame {
   ~WindowGame() {
     input.reset();
     world.SetRenderer(nullptr);
-    PuzzleHooks::Reset();
-    GameHooks::Reset();
-    FlowHooks::Reset();
+    root.reset();
     engine::KeyValueStore::SetDefault(nullptr);
   }
   bool ok() const { return window && window->incremental() && error.empty(); }
@@ -120,8 +101,21 @@ struct WindowGame {
     return w && w->node()->activeSelf();
   }
 
+  // Set before the game is assembled: the build's resources, a fresh store in memory, quiet logs.
+  struct Setting {
+    explicit Setting(engine::KeyValueStore& store) {
+      engine::Log::SetConsoleLevel(engine::LogType::Error);
+      engine::Log::SetHistoryLimit(0);
+      engine::Resources::SetRoot(ResourcesDir());
+      engine::KeyValueStore::SetDefault(&store);
+      engine::Random::InitState(7);
+      GameplayConstants::Reset();
+    }
+  };
   engine::KeyValueStore store;
-  engine::Engine world;
+  Setting setting{store};
+  std::unique_ptr<app::GameRoot> root = std::make_unique<app::GameRoot>();  // as the program assembles it
+  engine::Engine& world = root->engine();
   engine::WindowRenderer* window = nullptr;
   std::unique_ptr<app::WindowInput> input;
   std::string error;
