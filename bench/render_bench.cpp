@@ -35,6 +35,8 @@
 #include "puzzle/fill_manager.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/idiom_manager.hpp"
+#include "windows/ui_manager.hpp"
+#include "windows/window_type.hpp"
 
 namespace {
 
@@ -69,8 +71,15 @@ struct MidLevel {
     setting.store.SetInt("num_Level_Id", level - 1);
     world.LoadScene("MainScene");
     Run(1);
-    world.Tap("Canvas/Panels/MainPanel/startFillGame");
-    Run(150);  // the life's flight and the entry animation
+    // A player who reaches this level without having claimed the promotion sees it first: claimed.
+    if (UIManager::Instance) UIManager::Instance->HideWindow(WindowType::UpgradeWindow);
+    Run(30);
+    // Pressed again until the level opens (an overlay of the start-up may still take the first press).
+    for (int press = 0;
+         press < 5 && !(GameScene::Instance && GameScene::Instance->node()->activeInHierarchy()); ++press) {
+      world.Tap("Canvas/Panels/MainPanel/startFillGame");
+      Run(150);  // the life's flight and the entry animation
+    }
     // Two idioms solved, then a wrong character: the combo runs, coins fly, a cell shakes.
     app::AutoPlayer bot(world, [this](int n) { Run(n); });
     bot.MakeMistake();
