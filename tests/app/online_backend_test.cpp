@@ -2,10 +2,7 @@
 // configuration from it; pointed at a server that refuses connections it still plays a level.
 #include "app/online_backend.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,22 +11,13 @@
 #include "app/game_app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/resources/resources.hpp"
+#include "support/loopback.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int ClosedLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using test_support::ClosedLoopbackPort;
 
 class OnlineBackendRun : public ::testing::Test {
  protected:

@@ -3,11 +3,8 @@
 #endif
 #include "net/messaging.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +20,7 @@
 #include "net/byte_buffer.hpp"
 #include "net/main_thread_dispatcher.hpp"
 #include "net/network_manager.hpp"
+#include "support/loopback.hpp"
 
 namespace {
 
@@ -98,17 +96,7 @@ class ReplyServer {
   Seen seen_;
 };
 
-int ClosedLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using test_support::ClosedLoopbackPort;
 
 class Messaging : public ::testing::Test {
  protected:

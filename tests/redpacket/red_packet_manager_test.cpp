@@ -1,27 +1,13 @@
 // The red packet end to end against a loopback server: login, the newcomer packet, opening, the
 // balance, the withdrawal form, the record, and what failures may and may not do.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include "red_packet_fixture.hpp"
+#include "support/loopback.hpp"
 
 namespace redpacket_test {
 namespace {
 
 using korvex::RedPacketManager;
-
-int ClosedLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using test_support::ClosedLoopbackPort;
 
 class RedPacket : public RedPacketFixture {
  protected:

@@ -3,11 +3,8 @@
 #endif
 #include "engine/net/http_client.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +17,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/net/test_certificate.hpp"
+#include "support/loopback.hpp"
 
 namespace engine {
 namespace {
@@ -111,17 +109,7 @@ HttpRequest Request(std::string method, std::string url) {
   return r;
 }
 
-int ClosedLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using test_support::ClosedLoopbackPort;
 
 class HttpClientTest : public ::testing::Test {
  protected:
